@@ -1,0 +1,102 @@
+#pragma once
+// Opening, searching and saving documents by name; the user never sees a path.
+#include <QDialog>
+#include <string>
+
+#include "files/file_listing.h"
+#include "model/estimate_list.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qm::ui {
+
+class TFileListView;
+
+// "条件絞込み": a field, a word (or the mode), and the calendar for the save date.
+class TFormSearchFile : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormSearchFile(QWidget* parent = nullptr);
+  // Resets the controls as every opening does.
+  void Prepare();
+  SearchField Field() const;
+  std::string Word() const;
+
+  QComboBox* CBHead;
+  QLineEdit* EdtWord;
+  QComboBox* CBMode;
+  QDateEdit* DateTimePicker1;
+  QLabel* LblChange;
+  QPushButton* BtnSearch;
+
+ private:
+  void HeadChange();
+};
+
+// "ファイルを開く".
+class TFormOpen : public QDialog {
+  Q_OBJECT
+ public:
+  TFormOpen(std::string saveDir, TFormSearchFile& search, QWidget* parent = nullptr);
+  // Fills the list for `document`; ShowModal = Prepare + exec.
+  void Prepare(TMxEstimateObjectList& document);
+  int ShowModal(TMxEstimateObjectList& document);
+
+  void OpenClick();
+  void DeleteClick();
+  void SearchClick();
+  void ClearSearchClick();
+  TFileListView* LVFileList;
+
+ private:
+  std::string saveDir_;
+  TFormSearchFile& search_;
+  TMxEstimateObjectList* FMxEstimateList = nullptr;
+};
+
+// "保存": file name and comment.
+class TFormSave : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormSave(std::string saveDir, QWidget* parent = nullptr);
+  void Prepare(const TMxEstimateObjectList& document, const QString& fileName, const QString& comment);
+  int ShowModal(const TMxEstimateObjectList& document, const QString& fileName, const QString& comment);
+  // True when the document may be written under `name` (asks before overwriting).
+  bool CheckFileName(const QString& name);
+  void SaveClick();
+
+  QLineEdit* EdtFileName;
+  QLineEdit* EdtComment;
+
+ protected:
+  void reject() override;
+
+ private:
+  std::string saveDir_;
+  const TMxEstimateObjectList* FMxEstimateList = nullptr;
+};
+
+// "保存": the saved documents, with new save, overwrite and delete.
+class TFormListFileSave : public QDialog {
+  Q_OBJECT
+ public:
+  TFormListFileSave(std::string saveDir, TFormSave& save, QWidget* parent = nullptr);
+  void Prepare(const TMxEstimateObjectList& document);
+  int ShowModal(const TMxEstimateObjectList& document);
+
+  void NewSaveClick();
+  void OverwriteClick();
+  void DeleteClick();
+  TFileListView* LVFileList;
+
+ private:
+  std::string saveDir_;
+  TFormSave& save_;
+  const TMxEstimateObjectList* FMxEstimateList = nullptr;
+};
+
+}  // namespace qm::ui
