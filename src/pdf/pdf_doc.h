@@ -1,0 +1,89 @@
+#pragma once
+// A PDF document held in memory: cross-reference table, header, trailer, catalog,
+// information, page tree, fonts and images, and the one canvas that writes the page
+// content streams. SaveToStream writes the whole file in one pass.
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "pdf/pdf_canvas.h"
+#include "pdf/pdf_fonts.h"
+#include "pdf/pdf_objects.h"
+
+namespace qm::pdf {
+
+inline constexpr const char* kPdfProducer = "Velora Quillmark PDF version 0.9";
+
+enum class TPdfCompressionMethod { cmNone };
+
+class TPdfDoc {
+ public:
+  // `clock` gives the creation and modification dates; it must outlive the document.
+  explicit TPdfDoc(const Clock& clock = SystemClock());
+  ~TPdfDoc();
+  TPdfDoc(const TPdfDoc&) = delete;
+  TPdfDoc& operator=(const TPdfDoc&) = delete;
+
+  void NewDoc();
+  void FreeDoc();
+  bool HasDoc() const { return FHasDoc; }
+  // A new page at the default size; the canvas draws on it from now on.
+  void AddPage();
+  // Writes the whole document; the document stays open.
+  void SaveToStream(std::string& out);
+  // A document of one page whose canvas writes nothing, for measuring text.
+  void SetVirtualMode();
+
+  TPdfCanvas& Canvas();
+  TPdfCatalog& Root();
+  TPdfInfo& Info();
+  TPdfXref& Xref() { return *FXref; }
+  TPdfDictionary* CurrentPages() const { return FCurrentPages; }
+
+  TPdfFont& GetFont(const std::string& name);
+  TPdfFont& CreateFont(const std::string& name);
+  const std::vector<std::unique_ptr<TPdfFont>>& FontList() const { return FFontList; }
+
+  // Registers an image stream under `name` (the stream becomes the document's).
+  TPdfStream& AddXObject(const std::string& name, std::unique_ptr<TPdfStream> image);
+  void RegisterXObject(TPdfStream& object, const std::string& name);
+  TPdfStream* GetXObject(const std::string& name) const;
+
+  std::uint16_t DefaultPageWidth() const { return FDefaultPageWidth; }
+  std::uint16_t DefaultPageHeight() const { return FDefaultPageHeight; }
+  void SetDefaultPageWidth(std::uint16_t v) { FDefaultPageWidth = v; }
+  void SetDefaultPageHeight(std::uint16_t v) { FDefaultPageHeight = v; }
+  void SetCompressionMethod(TPdfCompressionMethod m) { FCompressionMethod = m; }
+  void SetUseOutlines(bool v) { FUseOutlines = v; }
+
+ private:
+  TPdfDictionary& CreatePages(TPdfDictionary* parent);
+
+  const Clock& FClock;
+  std::unique_ptr<TPdfCanvas> FCanvas;
+  std::unique_ptr<TPdfXref> FXref;
+  std::unique_ptr<TPdfHeader> FHeader;
+  std::unique_ptr<TPdfTrailer> FTrailer;
+  std::unique_ptr<TPdfCatalog> FRoot;
+  std::unique_ptr<TPdfInfo> FInfo;
+  TPdfDictionary* FCurrentPages = nullptr;
+  std::vector<std::unique_ptr<TPdfFont>> FFontList;
+  std::vector<TPdfStream*> FXObjectList;
+  bool FHasDoc = false;
+  std::uint16_t FDefaultPageWidth = 596;
+  std::uint16_t FDefaultPageHeight = 842;
+  TPdfCompressionMethod FCompressionMethod = TPdfCompressionMethod::cmNone;
+  bool FUseOutlines = false;
+};
+
+// Image streams, made unregistered: "Pdf-Bitmap" (indexed or RGB pixels) and
+// "Pdf-Jpeg" (the JPEG file as it is).
+std::unique_ptr<TPdfStream> CreateBitmapImage(const TPdfXref* xref, const QImage& bitmap);
+std::unique_ptr<TPdfStream> CreateJpegImage(const TPdfXref* xref, const std::string& jpegBytes);
+// By creator alias; any other alias raises "AddImage --InvalidImageClassName:<alias>".
+std::unique_ptr<TPdfStream> CreatePdfImage(const TPdfXref* xref, const QImage& bitmap, const std::string& alias);
+
+}  // namespace qm::pdf
