@@ -1,0 +1,33 @@
+#pragma once
+// Checks of a settings file's key table against a hand-written list of keys: each key
+// with the value the committed fixture gives it and the accessors of the field it must
+// reach. Round trips alone miss a key wired to the wrong field, since both directions
+// go wrong together; these checks do not.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ini_file.h"
+
+namespace qmtest {
+
+template <class T>
+struct KeyCase {
+  const char* key;
+  std::string value;                                 // the fixture's text of the key
+  std::function<void(T&, const std::string&)> set;   // sets the field from that text
+  std::function<std::string(const T&)> get;          // the field as that text
+};
+
+// The committed fixture in tests/data, as bytes.
+std::string Fixture(const std::string& name);
+
+// The keys of one section and their values.
+std::map<std::string, std::string> SectionValues(const qm::IniFile& ini, const std::string& section);
+
+// The keys whose values differ between two sections (keys missing on one side count).
+std::vector<std::string> ChangedKeys(const std::map<std::string, std::string>& before,
+                                     const std::map<std::string, std::string>& after);
+
+}  // namespace qmtest
