@@ -6,6 +6,7 @@
 
 #include "print/page_image.h"
 #include "print/print_geometry.h"
+#include "print/text_fit.h"
 
 namespace qm {
 
@@ -14,6 +15,30 @@ inline constexpr TColor kNavy = 0x00800000;  // red 0, green 0, blue 128
 
 // The B5 sheet is the A4 page shrunk to this factor.
 inline constexpr double kB5Scale = 0.87;
+
+// Nothing is printed closer than this to the sheet's left and right edges.
+inline constexpr double kPrintMarginMm = 10;
+
+enum class TextAlign { Left, Right, Centre };
+
+// Where a text may go, in dots from the sheet's left edge. The alignment says which end
+// of the text stays put when it has to be made narrower. A figure that is still too wide
+// at the narrowest lettering may also use `overrun` dots left of the cell.
+struct TextCell {
+  int left = 0;
+  int right = 0;
+  TextAlign align = TextAlign::Left;
+  int overrun = 0;
+};
+
+// A text placed in its cell, ready to be drawn.
+struct PlacedText {
+  int left = 0;
+  int top = 0;
+  TextFit fit;
+  bool fitted = false;  // changed to stay inside the cell
+  TextCell cell;
+};
 
 class Canvas {
  public:
@@ -28,11 +53,30 @@ class Canvas {
   void Font(bool bold, bool underline, TColor colour) { page_.SetFont(0, bold, underline, colour); }
   void PlainFont() { Font(false, false, kBlack); }
 
-  // Text with its cell's top-left at dots (x, y); empty text draws nothing.
-  void TextAt(int size, int x, int y, const std::string& text);
+  // Text with its top-left at dots (x, y), kept inside `cell`: a text that fits is
+  // drawn exactly there; one that does not is condensed, made smaller and cut by the
+  // fitting rule, keeping its aligned end. Returns the left edge of what was drawn (x
+  // for empty text, which draws nothing).
+  int TextIn(int size, int x, int y, const std::string& text, const TextCell& cell);
+  // TextIn in two steps, for a builder that places one text by where another will go.
+  PlacedText Place(int size, int x, int y, const std::string& text, const TextCell& cell) const;
+  int Draw(int size, const PlacedText& placed);
+  // The same, the cell running from x (or the printable left edge) to the printable
+  // right edge.
+  int TextAt(int size, int x, int y, const std::string& text);
   void TextMm(int size, double x, double y, const std::string& text) { TextAt(size, X(x), Y(y), text); }
   // Text centred on the sheet's width, its top at `y` dots.
   void TextCentred(int size, int y, const std::string& text);
+  // Cells in millimetres from the sheet's left edge.
+  TextCell CellMm(double left, double right, TextAlign align = TextAlign::Left, double overrunMm = 0) const {
+    return {X(left), X(right), align, X(overrunMm)};
+  }
+  int PrintableLeft() const { return X(kPrintMarginMm); }
+  int PrintableRight() const { return g_.widthDots - X(kPrintMarginMm); }
+  // The printable width of the sheet.
+  TextCell PrintableCell(TextAlign align = TextAlign::Left) const {
+    return {PrintableLeft(), PrintableRight(), align, 0};
+  }
   int Width(const std::string& text, int size) const;
   int Height(int size) const;
 
