@@ -37,7 +37,8 @@ void BM_RefreshMainForm(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   const int lines = static_cast<int>(state.range(0));
-  window.Contents().AddInputAreaAndData(lines - window.Document().Count(), false);
+  qm::AddBlankLines(window.Document(), lines - window.Document().Count());
+  window.Contents().InitInputArea();
   for (int i = 0; i < lines; ++i) {
     auto& line = window.Document().Items(i);
     line.SetName("足場架設 " + std::to_string(i));

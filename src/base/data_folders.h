@@ -28,6 +28,7 @@ class DataFolder {
   std::string ImgDir() const { return root_ + "img/"; }    // seals, logos, company seals
   std::string SaveDir() const { return root_ + "data/"; }  // the saved documents
   std::string ZipDir() const { return root_ + "zip/"; }    // the postal table
+  std::string RecoveryDir() const { return root_ + "recovery/"; }  // the copy of an unsaved document
 
   std::string ConfIni() const { return root_ + "conf.ini"; }
   std::string PrintIni() const { return root_ + "print.ini"; }

@@ -1,5 +1,7 @@
 #include "model/estimate_list.h"
 
+#include <tuple>
+
 #include "base/error.h"
 
 namespace qm {
@@ -90,6 +92,18 @@ void TMxEstimateObjectList::AssignHeader(const TMxEstimateObjectList& o) {
   FEtcStr = o.FEtcStr;
   FMemoStr = o.FMemoStr;
   FFileTexts = o.FFileTexts;
+}
+
+bool TMxEstimateObjectList::SameHeader(const TMxEstimateObjectList& o) const {
+  const auto fields = [](const TMxEstimateObjectList& d) {
+    return std::tie(d.FTaxRate, d.FSubTotalPrice, d.FTotalPrice, d.FTotalTax, d.FTotalClaimMode, d.FTaxCalcLine,
+                    d.FTaxDecimalMode, d.FTaxInputModeIncludeTax, d.FSubTotalDecimalMode, *d.FCustomerInfo,
+                    d.FSlipDateStrYY, d.FSlipDateStrMM, d.FSlipDateStrDD, d.FSlipCodeStr, d.FDeliveryPlaceStr,
+                    d.FDeliveryPlacePrintCheck, d.FPayConditionStr, d.FPayConditionPrintCheck, d.FSlipLimitStr,
+                    d.FSlipLimitPrintCheck, d.FKoujiNameStr, d.FKoujiNamePrintCheck, d.FEtcStr, d.FMemoStr,
+                    d.FFileTexts);
+  };
+  return fields(*this) == fields(o);
 }
 
 }  // namespace qm

@@ -45,6 +45,8 @@ class TMxEstimateObjectList {
 
   // Copies every header field and the customer block, not the lines.
   void AssignHeader(const TMxEstimateObjectList& other);
+  // True when every field AssignHeader copies is alike.
+  bool SameHeader(const TMxEstimateObjectList& other) const;
 
   // Reads an estimate file (versions 2 to 5). On failure throws qm::Error naming the
   // file and the problem, and the document stays exactly as it was.

@@ -55,6 +55,9 @@ class TMxEstimateObject {
   TextOrigins& FileTexts() { return FFileTexts; }
   const TextOrigins& FileTexts() const { return FFileTexts; }
 
+  // Every field alike, the bytes the texts were read from included.
+  friend bool operator==(const TMxEstimateObject&, const TMxEstimateObject&) = default;
+
  private:
   std::string FName;
   Currency FNum;

@@ -20,7 +20,7 @@ LineEdit PullLastLineTo(TMxEstimateObjectList& doc, int current) {
 }  // namespace
 
 void CopyLineContent(const TMxEstimateObject& from, TMxEstimateObject& to) {
-  if (&from != &to) to = from;  // the picture bytes are copied, not shared
+  if (&from != &to) to = from;  // the picture's bytes are shared: they never change
 }
 
 LineEdit CopyLine(const TMxEstimateObjectList& doc, int current, TMxEstimateObject& buffer) {

@@ -21,7 +21,7 @@ enum class LineEdit {
   NoRoom,         // inserting needs an empty last line other than the current one
 };
 
-// Every field of `from`, the picture as an independent copy.
+// Every field of `from`; the picture shares its unchangeable bytes.
 void CopyLineContent(const TMxEstimateObject& from, TMxEstimateObject& to);
 
 // Copies line `current` into `buffer`.

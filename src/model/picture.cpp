@@ -15,9 +15,9 @@ void TMxPicture::Assign(PictureKind kind, std::string bytes) {
     return;
   }
   kind_ = kind;
-  bytes_ = std::move(bytes);
+  bytes_ = std::make_shared<const std::string>(std::move(bytes));
   // Only the header is read: loading a document must not decode every picture.
-  QByteArray data = QByteArray::fromRawData(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
+  QByteArray data = QByteArray::fromRawData(bytes_->data(), static_cast<qsizetype>(bytes_->size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, PictureKindName(kind));
@@ -26,15 +26,26 @@ void TMxPicture::Assign(PictureKind kind, std::string bytes) {
   height_ = size.isValid() ? size.height() : 0;
 }
 
+const std::string& TMxPicture::Bytes() const {
+  static const std::string none;
+  return bytes_ ? *bytes_ : none;
+}
+
 QImage TMxPicture::ToImage() const {
   if (Empty()) return QImage();
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes_.data()), static_cast<int>(bytes_.size()),
+  const std::string& bytes = Bytes();
+  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                           PictureKindName(kind_));
+}
+
+bool operator==(const TMxPicture& a, const TMxPicture& b) {
+  if (a.kind_ != b.kind_) return false;
+  return a.bytes_ == b.bytes_ || a.Bytes() == b.Bytes();
 }
 
 void TMxPicture::Clear() {
   kind_ = PictureKind::None;
-  bytes_.clear();
+  bytes_.reset();
   width_ = height_ = 0;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A line's picture: the exact bytes of a BMP, PNG or JPEG file, kept in the format it
-// came in so that it is written back unchanged.
+// came in so that it is written back unchanged. Copies share the bytes, which never
+// change once assigned: a copied line or an undo step costs no copy of a photo.
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 namespace qm {
@@ -13,7 +15,7 @@ class TMxPicture {
  public:
   bool Empty() const { return kind_ == PictureKind::None; }
   PictureKind Kind() const { return kind_; }
-  const std::string& Bytes() const { return bytes_; }
+  const std::string& Bytes() const;
   // Pixel size read from the image header; 0 x 0 when the bytes do not decode.
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -28,9 +30,12 @@ class TMxPicture {
   // The decoded picture; a null image when there is none or the bytes do not decode.
   QImage ToImage() const;
 
+  // Same kind and bytes.
+  friend bool operator==(const TMxPicture& a, const TMxPicture& b);
+
  private:
   PictureKind kind_ = PictureKind::None;
-  std::string bytes_;
+  std::shared_ptr<const std::string> bytes_;  // null when empty
   int width_ = 0;
   int height_ = 0;
 };

@@ -21,6 +21,8 @@ class TextOrigins {
   const std::string* BytesFor(int field, std::string_view text) const;
   bool Empty() const { return bytes_.empty(); }
 
+  friend bool operator==(const TextOrigins&, const TextOrigins&) = default;
+
  private:
   std::vector<std::pair<int, std::string>> bytes_;  // a handful at most; usually none
 };

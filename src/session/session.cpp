@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "base/atomic_file.h"
+
 #include <exception>
 
 namespace qm {
@@ -12,7 +14,32 @@ AppSession::AppSession(DataFolder folder, std::string historyFileName)
       config_(folder_.ImgDir()),
       companies_(folder_.ImgDir()),
       zipTables_(folder_.ZipFile()),
-      archive_(folder_) {}
+      archive_(folder_),
+      edits_(std::make_unique<DocumentEdits>(document_)),
+      recovery_(std::make_unique<RecoveryCopy>(folder_.RecoveryDir())) {
+  recovery_->SetSnapshot([this] {
+    RecoveryNote note;
+    note.fileName = document_.FileName();
+    note.comment = comment_;
+    return std::make_pair(CloneDocument(document_), std::move(note));
+  });
+  // Every step of a modified document is copied; an unmodified one has no copy.
+  QUndoStack& stack = edits_->Stack();
+  QObject::connect(&stack, &QUndoStack::indexChanged, recovery_.get(), [this] {
+    if (edits_->Modified()) recovery_->Schedule();
+  });
+  QObject::connect(&stack, &QUndoStack::cleanChanged, recovery_.get(), [this](bool clean) {
+    if (clean) recovery_->Remove();
+    else recovery_->Schedule();
+  });
+}
+
+AppSession::~AppSession() = default;
+
+void AppSession::DocumentReplaced(std::string comment) {
+  comment_ = std::move(comment);
+  edits_->Reset();
+}
 
 void AppSession::Start(const std::function<void(const std::string&)>& failed) {
   const auto step = [&](auto&& run) {
@@ -25,6 +52,7 @@ void AppSession::Start(const std::function<void(const std::string&)>& failed) {
   step([&] { folder_.Ensure(); });
   // What a write killed half-way left behind.
   folder_.RemoveStaleTemporaries();
+  RemoveStaleTemporaries(folder_.RecoveryDir());
   step([&] { LoadCustomers(); });
   step([&] { LoadItems(); });
   step([&] { LoadUnits(); });

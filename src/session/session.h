@@ -6,6 +6,7 @@
 // here knows about windows. It sits above every core layer (model, postal, files,
 // archive), below the windows and the command line.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "archive/issue_archive.h"
@@ -17,6 +18,8 @@
 #include "model/master_lists.h"
 #include "model/peppol_ids.h"
 #include "postal/zip_table.h"
+#include "session/document_edits.h"
+#include "session/recovery.h"
 
 namespace qm {
 
@@ -24,12 +27,24 @@ class AppSession {
  public:
   // Nothing is read until a Load step runs.
   AppSession(DataFolder folder, std::string historyFileName = DefaultHistoryFileName());
+  ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
   const DataFolder& Folder() const { return folder_; }
   TMxEstimateObjectList& Document() { return document_; }
   const TMxEstimateObjectList& Document() const { return document_; }
+  // The document's changes as undoable steps; the modified state.
+  DocumentEdits& Edits() { return *edits_; }
+  const DocumentEdits& Edits() const { return *edits_; }
+  // The copy of the document kept while it is modified.
+  RecoveryCopy& Recovery() { return *recovery_; }
+  // The comment of the file the document was opened from or saved to.
+  const std::string& DocumentComment() const { return comment_; }
+  void SetDocumentComment(std::string comment) { comment_ = std::move(comment); }
+  // The document was filled anew (new, opened, built from saved documents): no history,
+  // unmodified, with the comment of its file.
+  void DocumentReplaced(std::string comment = {});
   TMxCustomerObjectList& Customers() { return customers_; }
   // The customers' e-invoice addresses (PeppolID.dat), read and saved with the customers.
   PeppolIdBook& PeppolIds() { return peppolIds_; }
@@ -72,6 +87,7 @@ class AppSession {
   DataFolder folder_;
   IniHistoryStore histories_;
   TMxEstimateObjectList document_;
+  std::string comment_;
   TMxCustomerObjectList customers_;
   PeppolIdBook peppolIds_;
   TMxItemObjectList items_;
@@ -81,6 +97,8 @@ class AppSession {
   TMxEstimateObject copyBuffer_;
   postal::ZipTableCache zipTables_;
   archive::IssueArchive archive_;
+  std::unique_ptr<DocumentEdits> edits_;
+  std::unique_ptr<RecoveryCopy> recovery_;
 };
 
 }  // namespace qm

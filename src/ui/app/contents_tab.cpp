@@ -10,10 +10,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <QRegularExpression>
 
 #include "base/amount_text.h"
 #include "ui/app/line_area.h"
@@ -58,6 +62,12 @@ void SetEnabled(QWidget* w, bool on) {
   if (w->isEnabled() != on) w->setEnabled(on);
 }
 
+// True for text that is a number in form, so that failing to read it means out of range.
+bool LooksLikeNumber(const std::string& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+  return number.match(QString::fromStdString(text)).hasMatch();
+}
+
 }  // namespace
 
 TContentsTab::TContentsTab(AppSession& session, DocumentView& view, QWidget* parent)
@@ -79,10 +89,13 @@ void TContentsTab::Build() {
   lineArea_->SetPickMenus(PMItem, PMUnit);
   v->addWidget(lineArea_, 1);
   connect(lineArea_, &TLineInputArea::cellEntered, this, [this](int n, QWidget* w) { EditEnter(n, w); });
-  connect(lineArea_, &TLineInputArea::cellLeft, this,
-          [this](int n, QWidget*) { Guarded(this, [&] { EditExit(n, true, true); }); });
-  connect(lineArea_, &TLineInputArea::taxlessClicked, this,
-          [this](int n) { Guarded(this, [&] { EditExit(n, false, false); }); });
+  connect(lineArea_, &TLineInputArea::cellLeft, this, [this](int n, QWidget* w) {
+    lastLeft_ = w;
+    Guarded(this, [&] { EditExit(n, w, true, true); });
+  });
+  connect(lineArea_, &TLineInputArea::taxlessClicked, this, [this](int n) {
+    Guarded(this, [&] { EditExit(n, lineArea_->RowAt(n).CBItemNoTax, false, false); });
+  });
   v->addLayout(BuildButtonBar());
 }
 
@@ -290,12 +303,8 @@ void TContentsTab::SetTotalClaimMode(bool on) {
 void TContentsTab::ConfigChange() {
   if (!inputEvents_) return;
   Guarded(this, [this] {
-    TMxEstimateObjectList& d = session_.Document();
-    d.SetTaxCalcLine(CBCalcUnit->currentIndex() != 0);
-    d.SetTaxDecimalMode(RuleOfIndex(CBUnderOne->currentIndex()));
-    d.SetTaxInputModeIncludeTax(CBTaxIn->isChecked());
-    d.SetSubTotalDecimalMode(RuleOfIndex(CBSubTotalUnderOne->currentIndex()));
-    d.DoCalc();
+    session_.Edits().SetCalculation(CBCalcUnit->currentIndex() != 0, RuleOfIndex(CBUnderOne->currentIndex()),
+                                    CBTaxIn->isChecked(), RuleOfIndex(CBSubTotalUnderOne->currentIndex()));
     view_.Refresh();
   });
 }
@@ -303,23 +312,12 @@ void TContentsTab::ConfigChange() {
 // ---------------------------------------------------------------------------------------
 // Rows
 
-void TContentsTab::AddInputAreaAndData(int count, bool rowsOnly) {
-  if (!rowsOnly) AddBlankLines(session_.Document(), count);
-  lineArea_->AddRows(count);
-}
-
-void TContentsTab::DelInputAreaAndData(int count, bool rowsOnly) {
-  lineArea_->RemoveRows(count);
-  if (!rowsOnly) RemoveLastLines(session_.Document(), count);
-  if (FNowLineIndex >= lineArea_->RowCount()) FNowLineIndex = -1;
-}
-
 void TContentsTab::InitInputArea() {
   const TMxEstimateObjectList& doc = session_.Document();
-  if (lineArea_->RowCount() < kMinimumLines && doc.Count() == 0) AddInputAreaAndData(kMinimumLines, false);
   const int lines = doc.Count();
   if (lineArea_->RowCount() < lines) lineArea_->AddRows(lines - lineArea_->RowCount());
   if (lineArea_->RowCount() > lines) lineArea_->RemoveRows(lineArea_->RowCount() - lines);
+  if (FNowLineIndex >= lineArea_->RowCount()) FNowLineIndex = -1;
 }
 
 void TContentsTab::CommitCurrentEdit() {
@@ -340,78 +338,107 @@ void TContentsTab::NonActiveInputArea(int n) {
 }
 
 void TContentsTab::EditEnter(int row, QWidget* cell) {
+  // Setting the text also starts the cell's own undo afresh: Ctrl+Z in a cell undoes
+  // only what was typed since it got the focus.
   if (auto* numeric = qobject_cast<TSsEdit*>(cell)) {
     numeric->setText(numeric->text().remove(','));
     numeric->selectAll();
   } else if (auto* edit = qobject_cast<QLineEdit*>(cell)) {
+    edit->setText(edit->text());
     edit->selectAll();
   }
   ActiveInputArea(row);
 }
 
-void TContentsTab::EditExit(int row, bool fillCost, bool unhighlight) {
+void TContentsTab::EditExit(int row, QWidget* cell, bool fillCost, bool unhighlight) {
   // A message box shown while a row is read takes the focus from the next cell; that
-  // is no second edit to read.
-  if (leavingRow_ || row < 0 || row >= session_.Document().Count()) return;
+  // is no second edit to read. Nor is the focus going back to a refused cell.
+  if (leavingRow_ || refocusing_ || row < 0 || row >= session_.Document().Count()) return;
   const QScopedValueRollback<bool> reading(leavingRow_, true);
   TLineInputArea::Row& r = lineArea_->RowAt(row);
-  for (TSsEdit* cell : r.NumericCells())
-    if (cell->text().trimmed().isEmpty() && (fillCost || cell != r.MemoItemCost)) cell->setText(QStringLiteral("0"));
-  CalcLine(row);
-  session_.Document().DoCalc();
-  view_.Refresh();
-  if (unhighlight) NonActiveInputArea(row);
+  for (TSsEdit* c : r.NumericCells())
+    if (c->text().trimmed().isEmpty() && (fillCost || c != r.MemoItemCost)) c->setText(QStringLiteral("0"));
+  CommitRow(row, CellCaption(r, cell));
+  if (unhighlight && !refocusing_) NonActiveInputArea(row);
 }
 
-void TContentsTab::CalcLine(int n) {
-  TMxEstimateObject& line = session_.Document().Items(n);
+std::string TContentsTab::CellCaption(const TLineInputArea::Row& r, const QWidget* cell) {
+  const std::pair<const QWidget*, const char*> names[] = {
+      {r.CBClass, "分類の変更"},       {r.EditFree, "自由項目の入力"},    {r.EditItemName, "品名の入力"},
+      {r.MemoItemNum, "数量の入力"},    {r.MemoItemUnit, "単位の入力"},     {r.MemoItemUnitPrice, "単価の入力"},
+      {r.MemoItemCost, "原価の入力"},   {r.MemoItemTotalPrice, "金額の入力"}, {r.EditItemEtc, "備考の入力"},
+      {r.CBItemNoTax, "非課税の変更"}};
+  for (const auto& [w, name] : names)
+    if (w == cell) return name;
+  return "行の入力";
+}
+
+bool TContentsTab::CommitRow(int n, const std::string& caption) {
+  TMxEstimateObject line = session_.Document().Items(n);
+  if (!ReadRow(n, line)) return false;
+  session_.Edits().SetLine(n, line, caption);
+  view_.Refresh();
+  return true;
+}
+
+void TContentsTab::CalcLine(int n) { CommitRow(n, "行の入力"); }
+
+bool TContentsTab::ReadRow(int n, TMxEstimateObject& line) {
   TLineInputArea::Row& r = lineArea_->RowAt(n);
-  line.SetClassNo(std::max(0, r.CBClass->currentIndex()));
-  line.SetFreeEdit(S(r.EditFree->text()));
-  line.SetName(S(r.EditItemName->text()));
-  line.SetItemUnit(S(r.MemoItemUnit->text()));
-  line.SetNote(S(r.EditItemEtc->text()));
-  line.SetTaxless(r.CBItemNoTax->isChecked());
-  const auto read = [](TSsEdit* cell) { return Currency::TryParseDecimal(S(cell->text().remove(','))); };
-  // The cells are put right before the one message is shown, so that nothing reads the
-  // refused text again while the message is open.
-  bool refused = false;
-  // A cost that is no number is reported like the other cells and taken as 0.
-  if (auto cost = read(r.MemoItemCost)) {
-    line.SetCost(*cost);
-  } else {
-    refused = true;
-    line.SetCost(Currency());
-    r.MemoItemCost->setText(QStringLiteral("0"));
+  // Numbers first: a cell that does not read changes nothing of the line.
+  const std::vector<TSsEdit*> cells = r.NumericCells();
+  std::optional<Currency> values[4];
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->NormalizeText();
+    const std::string text = S(cells[i]->text().remove(','));
+    values[i] = Currency::TryParseDecimal(text);
+    if (!values[i]) {
+      RefuseCell(cells[i], LooksLikeNumber(text) ? msg::kInputLimit : msg::kNumberRequired);
+      return false;
+    }
   }
-  if (auto amount = read(r.MemoItemTotalPrice)) {
-    line.SetTotalPrice(*amount);
-  } else {
-    refused = true;
-    line.SetTotalPrice(Currency());
+  TMxEstimateObject next = line;
+  next.SetClassNo(std::max(0, r.CBClass->currentIndex()));
+  next.SetFreeEdit(S(r.EditFree->text()));
+  next.SetName(S(r.EditItemName->text()));
+  next.SetItemUnit(S(r.MemoItemUnit->text()));
+  next.SetNote(S(r.EditItemEtc->text()));
+  next.SetTaxless(r.CBItemNoTax->isChecked());
+  next.SetNum(*values[0]);
+  next.SetPrice(*values[1]);
+  next.SetCost(*values[2]);
+  next.SetTotalPrice(*values[3]);
+  if (!next.DoCalc()) {
+    // Quantity times price beyond the range: the cell typed last goes back to the user.
+    QWidget* focus = QApplication::focusWidget();
+    TSsEdit* cell = r.MemoItemUnitPrice;
+    for (TSsEdit* c : {r.MemoItemNum, r.MemoItemUnitPrice})
+      if (c == lastLeft_ || c == focus) cell = c;
+    RefuseCell(cell, msg::kInputLimit);
+    return false;
   }
-  const auto num = read(r.MemoItemNum);
-  const auto price = read(r.MemoItemUnitPrice);
-  if (!num || !price) {
-    line.SetNum(Currency());
-    line.SetPrice(Currency());
-    line.SetCost(Currency());
-    line.SetTotalPrice(Currency());
-    for (TSsEdit* cell : r.NumericCells()) cell->setText(QStringLiteral("0"));
-    ShowMessage(this, msg::kInputLimit);
-    return;
-  }
-  line.SetNum(*num);
-  line.SetPrice(*price);
-  if (!line.DoCalc()) {
-    refused = true;
-    for (TSsEdit* cell : {r.MemoItemNum, r.MemoItemUnitPrice, r.MemoItemTotalPrice}) cell->setText(QStringLiteral("0"));
-  }
+  line = std::move(next);
   const bool decimals = session_.Config().PrintDecimalPoint();
   r.MemoItemNum->setText(Q(CommaAdd(false, line.Num(), decimals)));
   r.MemoItemUnitPrice->setText(Q(CommaAdd(false, line.Price(), decimals)));
   r.MemoItemTotalPrice->setText(Q(CommaAdd(false, line.TotalPrice(), decimals)));
-  if (refused) ShowMessage(this, msg::kInputLimit);
+  return true;
+}
+
+void TContentsTab::RefuseCell(TSsEdit* cell, const char* message) {
+  ShowMessage(this, message);
+  // Back into the cell once the message is gone, its text selected for retyping; the
+  // focus moves that brings are not edits to read.
+  refocusing_ = true;
+  QPointer<TSsEdit> target(cell);
+  QTimer::singleShot(0, this, [this, target] {
+    if (target && target->isEnabled()) {
+      lineArea_->ensureWidgetVisible(target);
+      target->setFocus(Qt::OtherFocusReason);
+      target->selectAll();
+    }
+    refocusing_ = false;
+  });
 }
 
 void TContentsTab::AddRowsClick() {
@@ -420,13 +447,14 @@ void TContentsTab::AddRowsClick() {
     return;
   }
   const int current = FNowLineIndex;
-  AddInputAreaAndData(kLineBlock, false);
+  session_.Edits().AddLineBlock();
+  InitInputArea();
   view_.Refresh();
   if (current >= 0) lineArea_->FocusItemName(current);
 }
 
 void TContentsTab::RemoveRowsClick() {
-  TMxEstimateObjectList& doc = session_.Document();
+  const TMxEstimateObjectList& doc = session_.Document();
   if (doc.TotalClaimMode()) {
     ShowMessage(this, msg::kNotInTotalClaim);
     return;
@@ -436,11 +464,11 @@ void TContentsTab::RemoveRowsClick() {
     return;
   }
   const int current = FNowLineIndex;
-  if (current >= 0) CalcLine(current);
+  if (current >= 0 && !CommitRow(current, "行の入力")) return;
   const int count = doc.Count();
   if (AnyFilled(doc, count - kLineBlock, count) && !AskYesNo(this, msg::kConfirmRemoveFilled)) return;
-  DelInputAreaAndData(kLineBlock, false);
-  doc.DoCalc();
+  session_.Edits().RemoveLineBlock();
+  InitInputArea();
   view_.Refresh();
   if (current >= 0 && current < doc.Count()) lineArea_->FocusItemName(current);
   else FNowLineIndex = -1;
@@ -466,18 +494,18 @@ void TContentsTab::CopyLineClick() {
 }
 
 void TContentsTab::PasteLineClick() {
-  if (!Report(PasteLine(session_.Document(), FNowLineIndex, session_.CopyBuffer()), msg::kSelectToPaste)) return;
+  if (!Report(session_.Edits().PasteLine(FNowLineIndex, session_.CopyBuffer()), msg::kSelectToPaste)) return;
   view_.Refresh();
   ShowMessage(this, msg::kPasted);
 }
 
 void TContentsTab::MoveCurrentLine(int delta) {
-  TMxEstimateObjectList& doc = session_.Document();
+  const TMxEstimateObjectList& doc = session_.Document();
   const int from = FNowLineIndex;
   const int to = from + delta;
   // The row's pending edit goes with the line.
-  if (from >= 0 && from < doc.Count() && to >= 0 && to < doc.Count()) CalcLine(from);
-  if (!Report(MoveLine(doc, from, delta), msg::kSelectToMove)) return;
+  if (from >= 0 && from < doc.Count() && to >= 0 && to < doc.Count() && !CommitRow(from, "行の入力")) return;
+  if (!Report(session_.Edits().MoveLine(from, delta), msg::kSelectToMove)) return;
   NonActiveInputArea(from);
   view_.Refresh();
   lineArea_->FocusItemName(to);
@@ -489,15 +517,15 @@ void TContentsTab::MoveUpClick() { MoveCurrentLine(-1); }
 void TContentsTab::MoveDownClick() { MoveCurrentLine(+1); }
 
 void TContentsTab::InsertLineClick() {
-  if (Report(InsertBlankLine(session_.Document(), FNowLineIndex), msg::kSelectToInsert)) view_.Refresh();
+  if (Report(session_.Edits().InsertBlankLine(FNowLineIndex), msg::kSelectToInsert)) view_.Refresh();
 }
 
 void TContentsTab::InsertSubTotalClick() {
-  if (Report(InsertSubTotalLine(session_.Document(), FNowLineIndex), msg::kSelectToInsert)) view_.Refresh();
+  if (Report(session_.Edits().InsertSubTotalLine(FNowLineIndex), msg::kSelectToInsert)) view_.Refresh();
 }
 
 void TContentsTab::DeleteLineClick() {
-  if (Report(DeleteLine(session_.Document(), FNowLineIndex), msg::kSelectToDelete)) {
+  if (Report(session_.Edits().DeleteLine(FNowLineIndex), msg::kSelectToDelete)) {
     emit lineDeleted();
     view_.Refresh();
   }
@@ -540,11 +568,13 @@ void TContentsTab::PickItem(int index) {
   r.MemoItemUnit->setText(item.ItemUnit() == msg::kNoUnit ? QString() : Q(item.ItemUnit()));
   r.MemoItemUnitPrice->setText(Q(CommaAdd(false, item.ItemPrice(), decimals)));
   r.MemoItemCost->setText(Q(CommaAdd(false, item.ItemCost(), decimals)));
+  CommitRow(FNowLineIndex, "アイテムの選択");
 }
 
 void TContentsTab::PickUnit(int index) {
   if (FNowLineIndex < 0 || FNowLineIndex >= lineArea_->RowCount()) return;
   lineArea_->RowAt(FNowLineIndex).MemoItemUnit->setText(Q(session_.Units().Items(index).ItemUnit()));
+  CommitRow(FNowLineIndex, "単位の選択");
 }
 
 }  // namespace qm::ui

@@ -9,6 +9,7 @@
 
 #include "model/line_editing.h"
 #include "session/session.h"
+#include "ui/app/line_area.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,8 +22,8 @@ class QPushButton;
 namespace qm::ui {
 
 class DocumentView;
-class TLineInputArea;
 class TPicturePreview;
+class TSsEdit;
 
 class TContentsTab : public QWidget {
   Q_OBJECT
@@ -39,9 +40,6 @@ class TContentsTab : public QWidget {
   // Makes row n the current line (highlighted, its picture previewed).
   void SetCurrentLine(int n) { ActiveInputArea(n); }
 
-  // Rows: added or removed at the end, with document lines unless `rowsOnly`.
-  void AddInputAreaAndData(int count, bool rowsOnly);
-  void DelInputAreaAndData(int count, bool rowsOnly);
   // Makes the rows match the document's lines.
   void InitInputArea();
   // Every row from its line; the three totals; the twelve headings.
@@ -55,7 +53,7 @@ class TContentsTab : public QWidget {
   void SetTotalClaimMode(bool on);
   // Takes the focus out of the cell being edited; there is no current line after it.
   void CommitCurrentEdit();
-  // Reads row n into line n and recalculates the line.
+  // Reads row n into line n as one step; the totals follow.
   void CalcLine(int n);
   // Rebuilds the item and unit pick menus from the masters.
   void BuildPickMenus();
@@ -85,7 +83,14 @@ class TContentsTab : public QWidget {
   QLayout* BuildButtonBar();
   void ConfigChange();
   void EditEnter(int row, QWidget* cell);
-  void EditExit(int row, bool fillCost, bool unhighlight);
+  void EditExit(int row, QWidget* cell, bool fillCost, bool unhighlight);
+  // Row n into line n as one step named `caption`; false when a cell was refused.
+  bool CommitRow(int n, const std::string& caption);
+  // Row n's cells over `line`; false (message shown, the cell given back, the line
+  // untouched) when a number cell does not read or the amount is out of range.
+  bool ReadRow(int n, TMxEstimateObject& line);
+  void RefuseCell(TSsEdit* cell, const char* message);
+  static std::string CellCaption(const TLineInputArea::Row& r, const QWidget* cell);
   void ActiveInputArea(int n);
   void NonActiveInputArea(int n);
   void MoveCurrentLine(int delta);
@@ -99,6 +104,8 @@ class TContentsTab : public QWidget {
   int FNowLineIndex = -1;
   bool inputEvents_ = true;
   bool leavingRow_ = false;
+  bool refocusing_ = false;   // the focus goes back to a refused cell
+  QWidget* lastLeft_ = nullptr;  // the cell left last
 
   TLineInputArea* lineArea_ = nullptr;
   std::vector<QLabel*> headLabels_;

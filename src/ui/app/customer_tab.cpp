@@ -143,35 +143,60 @@ void TCustomerTab::Build() {
 }
 
 void TCustomerTab::ConnectControls() {
-  for (QLineEdit* e : {MMYear, MMMonth, MMDay, MMCusCode, MMSlipCode, EdtZip, EdtAdd1, EdtAdd2, EdtName1, EdtName2,
-                       EdtName3, EdtTel, EdtFax, EdtMemo}) {
-    connect(e, &QLineEdit::textChanged, this, [this] { ContentsChange(); });
-    e->installEventFilter(this);
+  // Typing into one control is one step; each control joins its own key strokes.
+  const std::pair<QWidget*, const char*> captions[] = {
+      {MMYear, "日付の入力"},         {MMMonth, "日付の入力"},          {MMDay, "日付の入力"},
+      {MMCusCode, "顧客コードの入力"}, {MMSlipCode, "伝票番号の入力"},   {EdtZip, "郵便番号の入力"},
+      {EdtAdd1, "住所1の入力"},       {EdtAdd2, "住所2の入力"},         {EdtName1, "宛名1の入力"},
+      {EdtName2, "宛名2の入力"},      {EdtName3, "宛名3の入力"},        {EdtTel, "TELの入力"},
+      {EdtFax, "FAXの入力"},          {EdtMemo, "メモの入力"},          {CBNameTitle, "敬称の変更"},
+      {CBKoujiName, "工事名称の入力"}, {CBLimit, "期限の入力"},          {CBPlace, "納入場所の入力"},
+      {CBCondition, "支払条件の入力"}, {ChBKoujiName, "印刷するの変更"}, {ChBLimit, "印刷するの変更"},
+      {ChBPlace, "印刷するの変更"},   {ChBCondition, "印刷するの変更"}, {MMEtc, "備考の入力"}};
+  int key = 1;
+  for (const auto& [control, caption] : captions) {
+    const auto changed = [this, caption = caption, key] { ContentsChange(caption, key); };
+    if (auto* e = qobject_cast<QLineEdit*>(control)) connect(e, &QLineEdit::textChanged, this, changed);
+    else if (auto* h = qobject_cast<THistoryComboBox*>(control)) connect(h, &QComboBox::editTextChanged, this, changed);
+    else if (auto* b = qobject_cast<QComboBox*>(control)) connect(b, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* c = qobject_cast<QCheckBox*>(control)) connect(c, &QCheckBox::toggled, this, changed);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(control)) connect(t, &QPlainTextEdit::textChanged, this, changed);
+    control->installEventFilter(this);
+    ++key;
   }
-  connect(CBNameTitle, &QComboBox::currentIndexChanged, this, [this] { ContentsChange(); });
-  CBNameTitle->installEventFilter(this);
   for (THistoryComboBox* box : {CBKoujiName, CBLimit, CBPlace, CBCondition}) {
-    connect(box, &QComboBox::editTextChanged, this, [this] { ContentsChange(); });
     connect(box, &THistoryComboBox::committed, this, [this, box] {
       Guarded(this, [box] {
         if (!box->currentText().trimmed().isEmpty()) box->AddHistory();
       });
     });
-    box->installEventFilter(this);
   }
-  for (QCheckBox* c : {ChBKoujiName, ChBLimit, ChBPlace, ChBCondition}) {
-    connect(c, &QCheckBox::toggled, this, [this] { ContentsChange(); });
-    c->installEventFilter(this);
-  }
-  connect(MMEtc, &QPlainTextEdit::textChanged, this, [this] { ContentsChange(); });
 }
 
-void TCustomerTab::ContentsChange() {
-  if (inputEvents_) FormContent2Object();
+void TCustomerTab::ContentsChange(const char* caption, int key) {
+  if (!inputEvents_) return;
+  Guarded(this, [&] {
+    session_.Edits().Apply(caption, [this](TMxEstimateObjectList& d) { WriteInto(d); }, key);
+  });
 }
 
-void TCustomerTab::FormContent2Object() {
-  TMxEstimateObjectList& d = session_.Document();
+void TCustomerTab::AsOneStep(const std::string& caption, const std::function<void()>& fill) {
+  const bool events = inputEvents_;
+  InputEventEnable(false);
+  try {
+    fill();
+  } catch (...) {
+    InputEventEnable(events);
+    throw;
+  }
+  InputEventEnable(events);
+  session_.Edits().JoinNoMore();
+  session_.Edits().Apply(caption, [this](TMxEstimateObjectList& d) { WriteInto(d); });
+}
+
+void TCustomerTab::FormContent2Object() { WriteInto(session_.Document()); }
+
+void TCustomerTab::WriteInto(TMxEstimateObjectList& d) const {
   TMxCustomerObject& c = d.CustomerInfo();
   d.SetSlipDateStrYY(S(MMYear->text()));
   d.SetSlipDateStrMM(S(MMMonth->text()));
@@ -278,6 +303,8 @@ void TCustomerTab::ClearHistoryClick(THistoryComboBox* box, const char* heading)
 }
 
 bool TCustomerTab::eventFilter(QObject* watched, QEvent* event) {
+  // Coming back to a control is a new step, not more of the last one.
+  if (event->type() == QEvent::FocusIn) session_.Edits().JoinNoMore();
   // In the header controls Enter moves to the next control.
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -27,8 +27,11 @@ class TCustomerTab : public QWidget {
  public:
   TCustomerTab(AppSession& session, QWidget* parent = nullptr);
 
-  // Every control into the document header.
+  // Every control into the document header, not as a step (a document set up anew).
   void FormContent2Object();
+  // Runs `fill` on the controls (a customer chosen, an address looked up) and takes what
+  // it changed into the document as one step.
+  void AsOneStep(const std::string& caption, const std::function<void()>& fill);
   // The document header into the controls, with the change events off meanwhile.
   void Object2FormContent();
   // A new document's header: today's date, "御中", everything else empty; the four
@@ -59,7 +62,8 @@ class TCustomerTab : public QWidget {
  private:
   void Build();
   void ConnectControls();
-  void ContentsChange();
+  void ContentsChange(const char* caption, int key);
+  void WriteInto(TMxEstimateObjectList& d) const;
   void ClearHistoryClick(THistoryComboBox* box, const char* heading);
 
   AppSession& session_;

@@ -11,6 +11,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
+
 #include "ui/common/focus_next.h"
 #include "ui/controls/cp932_input.h"
 #include "ui/controls/ss_edit.h"
@@ -27,6 +30,25 @@ struct Column {
 };
 constexpr Column kNo{3, 30}, kClass{43, 73}, kFree{119, 78}, kName{201, 145}, kNum{350, 65}, kUnit{419, 65},
     kPrice{489, 73}, kCost{566, 73}, kTotal{644, 113}, kEtc{761, 78}, kPic{844, 32}, kTax{895, 15};
+
+// The text and number cells in the order Enter walks them. The walk enters a row at its
+// item name; the free text before it is only reached from its own row.
+std::array<QWidget*, 8> EnterCells(const TLineInputArea::Row& r) {
+  return {r.EditFree,          r.EditItemName, r.MemoItemNum,        r.MemoItemUnit,
+          r.MemoItemUnitPrice, r.MemoItemCost, r.MemoItemTotalPrice, r.EditItemEtc};
+}
+constexpr int kRowEntry = 1;  // EditItemName in EnterCells
+
+template <class Cells>
+int IndexIn(const Cells& cells, const QWidget* w) {
+  const auto it = std::find(cells.begin(), cells.end(), w);
+  return it == cells.end() ? -1 : static_cast<int>(it - cells.begin());
+}
+
+bool TakesFocus(const QWidget* w) { return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); }
+
+// Forward moves select like Tab, backward ones like Shift+Tab.
+void FocusCell(QWidget* w, int step) { w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason); }
 
 void SetCellColour(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
@@ -204,25 +226,91 @@ bool TLineInputArea::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     switch (event->type()) {
       case QEvent::FocusIn:
+        // Whatever brought the focus, the cell is shown whole.
+        ShowWhole(w);
         emit cellEntered(n, w);
         break;
       case QEvent::FocusOut:
         // A pick menu opening is not leaving the cell.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) emit cellLeft(n, w);
-        break;
-      case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w != RowAt(n).BtnItemPic) {
-          FocusNext(w);
-          return true;
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+          // The row is read on leaving, before the cell's own focus-out would convert it.
+          if (auto* number = qobject_cast<TSsEdit*>(w)) number->NormalizeText();
+          emit cellLeft(n, w);
         }
         break;
-      }
+      case QEvent::KeyPress:
+        if (KeyMovesFocus(n, w, *static_cast<QKeyEvent*>(event))) return true;
+        break;
       default:
         break;
     }
   }
   return QScrollArea::eventFilter(watched, event);
+}
+
+bool TLineInputArea::KeyMovesFocus(int n, QWidget* cell, const QKeyEvent& key) {
+  const Row& r = RowAt(n);
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      if (cell == r.BtnItemPic) return false;  // Enter presses it
+      const int at = IndexIn(EnterCells(r), cell);
+      if (at < 0 || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)) {
+        FocusNext(cell);  // the combo and the check box move on as with Tab
+        return true;
+      }
+      FocusAlongRows(n, at, modifiers == Qt::ShiftModifier ? -1 : 1);
+      return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      if (modifiers != Qt::NoModifier) return false;  // Alt+Down opens a combo's list
+      const bool back = key.key() == Qt::Key_Up || key.key() == Qt::Key_PageUp;
+      const bool page = key.key() == Qt::Key_PageUp || key.key() == Qt::Key_PageDown;
+      // Taken even where nothing moves: a combo would change its value, the area scroll.
+      FocusInColumn(n, IndexIn(r.Cells(), cell), back ? -1 : 1, page ? PageRows() : 1);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TLineInputArea::FocusInColumn(int n, int column, int step, int distance) {
+  if (column < 0) return;
+  const auto cell = [&](int m) { return RowAt(m).Cells()[static_cast<std::size_t>(column)]; };
+  const int target = std::clamp(n + step * distance, 0, RowCount() - 1);
+  if (target == n) return;
+  for (int m = target; m >= 0 && m < RowCount(); m += step)
+    if (TakesFocus(cell(m))) return FocusCell(cell(m), step);
+  // Nothing past a page's target: the nearest one short of it.
+  for (int m = target - step; m != n; m -= step)
+    if (TakesFocus(cell(m))) return FocusCell(cell(m), step);
+}
+
+void TLineInputArea::FocusAlongRows(int n, int at, int step) {
+  for (int m = n; m >= 0 && m < RowCount(); m += step) {
+    const auto cells = EnterCells(RowAt(m));
+    const int last = static_cast<int>(cells.size()) - 1;
+    const int from = m != n ? (step > 0 ? kRowEntry : last) : at + step;
+    for (int i = from; i >= kRowEntry && i <= last; i += step)
+      if (QWidget* w = cells[static_cast<std::size_t>(i)]; TakesFocus(w)) return FocusCell(w, step);
+  }
+}
+
+int TLineInputArea::PageRows() const { return std::max(1, viewport()->height() / kRowPitch); }
+
+void TLineInputArea::ShowWhole(const QWidget* cell) {
+  const QRect r(cell->mapTo(canvas_, QPoint(0, 0)), cell->size());
+  const auto show = [](QScrollBar* bar, int first, int last, int view) {
+    if (first < bar->value()) bar->setValue(first);
+    else if (last >= bar->value() + view) bar->setValue(last - view + 1);
+  };
+  show(verticalScrollBar(), r.top() - kFocusMargin, r.bottom() + kFocusMargin, viewport()->height());
+  show(horizontalScrollBar(), r.left(), r.right(), viewport()->width());
 }
 
 void TLineInputArea::wheelEvent(QWheelEvent* event) {

@@ -2,11 +2,16 @@
 // The rows of input controls of the contents tab, one row per document line, in a
 // scrolling area. The area only holds and lays out the controls and reports what the
 // user does with them; the main window moves values between rows and lines.
+// Keys move as in a spreadsheet: Up/Down to the same cell of the nearest row where it
+// is enabled, PageUp/PageDown by the rows the view shows, Enter (Shift+Enter back)
+// along the text and number cells of a row and on to the next row's item name. The
+// cell with the focus is always scrolled into view.
 #include <QScrollArea>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -43,6 +48,7 @@ class TLineInputArea : public QScrollArea {
   static constexpr int kCellTop = 4;
   static constexpr int kCellHeight = 23;
   static constexpr int kWheelStep = 10;
+  static constexpr int kFocusMargin = 4;  // kept around the cell with the focus
 
   explicit TLineInputArea(QWidget* parent = nullptr);
 
@@ -73,6 +79,17 @@ class TLineInputArea : public QScrollArea {
 
  private:
   Row MakeRow(int n);
+  // False for a key the cell handles itself.
+  bool KeyMovesFocus(int n, QWidget* cell, const QKeyEvent& key);
+  // Column `column` of Row::Cells() in the row `distance` rows away in direction `step`
+  // (clamped to the ends), or the nearest row with that cell enabled; else no move.
+  void FocusInColumn(int n, int column, int step, int distance);
+  // The next (step 1) or previous (step -1) cell of Enter's walk that takes the focus.
+  void FocusAlongRows(int n, int at, int step);
+  int PageRows() const;
+  // Scrolls the least that shows the whole cell (ensureWidgetVisible only shows a line
+  // edit's cursor).
+  void ShowWhole(const QWidget* cell);
   void ShowMenu(QMenu* menu, QWidget* cell, const QPoint& pos);
 
   QWidget* canvas_;

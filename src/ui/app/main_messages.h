@@ -5,12 +5,14 @@ namespace qm::ui::msg {
 
 inline constexpr const char* kAppTitle = "Velora Quillmark";
 inline constexpr const char* kConfirmNew = "未保存の編集中のデータは失われます。\r\n新規作成してよろしいですか？";
+inline constexpr const char* kRestoreQuestion = "前回、保存されずに終了した編集中のデータがあります。復元しますか？";
 inline constexpr const char* kConfirmExitTail = "を終了してもよろしいですか？";
 inline constexpr const char* kNotInTotalClaim = "この機能は合計請求モードでは使用できません。";
 inline constexpr const char* kCannotRemoveMore = "これ以上削除できません。";
 inline constexpr const char* kConfirmRemoveFilled =
     "削除するデータ中に入力済みのアイテムがあります。削除してもよろしいですか？";
 inline constexpr const char* kInputLimit = "入力の制限を超えています。";
+inline constexpr const char* kNumberRequired = "数値を入力してください。";
 inline constexpr const char* kSelectToCopy = "コピーするアイテムを1つ選択してください。";
 inline constexpr const char* kSelectToPaste = "貼り付けるアイテムを1つ選択してください。";
 inline constexpr const char* kSelectToInsert = "挿入する行を1つ選択してください。";

@@ -1,6 +1,13 @@
 #include "ui/app/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUndoStack>
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QDialog>
@@ -12,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "base/data_folders.h"
+#include "base/version.h"
 #include "model/line_editing.h"
 #include "ui/app/contents_tab.h"
 #include "ui/app/customer_tab.h"
@@ -32,11 +40,20 @@ namespace qm::ui {
 namespace {
 
 // The menus and the toolbar, by command id.
-const std::vector<const char*> kFileMenu = {"New1", "BtnOpen", "BtnSave"};
+const std::vector<const char*> kFileMenu = {"New1", "BtnOpen", "Save", "SaveAs"};
 const std::vector<const char*> kTotalClaimMenu = {"TotalClaimPerFile", "TotalClaimPerLine"};
 const std::vector<const char*> kFileMenuTail = {kSeparator, "B2", "R1", kSeparator, "IssuedSearch", kSeparator, "Exit"};
-const std::vector<const char*> kEditMenu = {"CopyLine",   "PasteLine",  "MoveUp",        "MoveDown",
-                                            "InsertLine", "DeleteLine", "InsertSubTotal"};
+const std::vector<const char*> kEditMenu = {"Undo",     "Redo",       kSeparator, "CopyLine",   "PasteLine",
+                                            "MoveUp",   "MoveDown",   "InsertLine", "DeleteLine", "InsertSubTotal"};
+
+QKeySequence Keys(const char* keys) { return QKeySequence(QString::fromLatin1(keys)); }
+
+// The key strokes that undo and redo: the window's commands take them from every
+// control, which then undo their own typing first (see UndoClick).
+bool IsUndoOrRedo(const QKeyEvent* key) {
+  return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+         QKeySequence(key->keyCombination()) == Keys("Ctrl+Y");
+}
 const std::vector<const char*> kSettingsMenu = {"SenderConf", "Conf", "ItemListEdit", "ZipUpdate"};
 const std::vector<const char*> kToolbar = {"BtnOpen",         "BtnSave",    kSeparator,    "BtnMitsu",
                                            "BtnTankaMitsu",   "BtnNouhin",  "BtnSeikyu",   "BtnSeikyuMeisai",
@@ -49,7 +66,6 @@ MainWindowSetup MainWindowSetup::Default() { return {DefaultDataDir(), DefaultHi
 
 TFormMain::TFormMain(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), session_(std::make_unique<AppSession>(DataFolder(setup.dataDir), setup.historyFileName)) {
-  setWindowTitle(msg::kAppTitle);
   setObjectName("FormMain");
   const auto failed = [this](const std::string& message) { ShowError(this, QString::fromStdString(message)); };
   session_->Start(failed);
@@ -72,9 +88,21 @@ TFormMain::TFormMain(MainWindowSetup setup, QWidget* parent)
   // Fixed size: a client area of 947 x 626 below the menu bar.
   setFixedSize(947, 626 + menuBar()->sizeHint().height());
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+  DocumentEdits& edits = session_->Edits();
+  connect(&edits.Stack(), &QUndoStack::cleanChanged, this, [this] { ShowTitle(); });
+  connect(&edits.Stack(), &QUndoStack::indexChanged, this, [this] { ShowUndoCaptions(); });
+  connect(&edits, &DocumentEdits::restored, this, [this] { ShowRestored(); });
+  ShowTitle();
+  ShowUndoCaptions();
+  qApp->installEventFilter(this);
 }
 
 TFormMain::~TFormMain() {
+  qApp->removeEventFilter(this);
+  // The session goes after the window's own parts; what it still says reaches no one.
+  session_->Edits().Stack().disconnect(this);
+  session_->Edits().disconnect(this);
   // The controls go first: closing the window moves the focus out of a cell, and that
   // must reach neither the window nor the document any more.
   contentsTab_->LineArea().disconnect(contentsTab_);
@@ -88,12 +116,14 @@ TFormMain::~TFormMain() {
 void TFormMain::InstallCommands() {
   commands_ = new CommandTable(this);
   CommandTable& c = *commands_;
-  c.Add({"New1", "新規作成(&N)", nullptr, true, [this] { New1Click(); }});
+  c.Add({"New1", "新規作成(&N)", nullptr, true, [this] { New1Click(); }, {Keys("Ctrl+N")}});
   files_ = new FileCommands(*session_, *this);
   files_->Install(c);
   archive_ = new ArchiveCommands(*session_, *this);
   archive_->Install(c);
-  c.Add({"Exit", "終了(&X)", nullptr, true, [this] { close(); }});
+  c.Add({"Exit", "終了(&X)", nullptr, true, [this] { close(); }, {Keys("Ctrl+Q")}});
+  c.Add({"Undo", "元に戻す(&U)", nullptr, true, [this] { UndoClick(); }, {Keys("Ctrl+Z")}});
+  c.Add({"Redo", "やり直し(&R)", nullptr, true, [this] { RedoClick(); }, {Keys("Ctrl+Y"), Keys("Ctrl+Shift+Z")}});
 
   TContentsTab* t = contentsTab_;
   c.Add({"CopyLine", "選択行をコピー(&C)", nullptr, false, [t] { t->CopyLineClick(); }});
@@ -111,10 +141,18 @@ void TFormMain::InstallCommands() {
   postal_ = new PostalCommands(*session_, *this);
   postal_->Install(c);
   TCustomerTab* customer = customerTab_;
-  connect(customer->ZipButton(), &QPushButton::clicked, this,
-          [this, customer] { postal_->BtnZipClick(customer->ZipEdit(), customer->Add1Edit()); });
-  connect(customer->Add1Button(), &QPushButton::clicked, this,
-          [this, customer] { postal_->BtnAdd1Click(customer->ZipEdit(), customer->Add1Edit()); });
+  connect(customer->ZipButton(), &QPushButton::clicked, this, [this, customer] {
+    Guarded(this, [&] {
+      customer->AsOneStep("郵便番号から住所を入力",
+                          [&] { postal_->BtnZipClick(customer->ZipEdit(), customer->Add1Edit()); });
+    });
+  });
+  connect(customer->Add1Button(), &QPushButton::clicked, this, [this, customer] {
+    Guarded(this, [&] {
+      customer->AsOneStep("住所から郵便番号を入力",
+                          [&] { postal_->BtnAdd1Click(customer->ZipEdit(), customer->Add1Edit()); });
+    });
+  });
   LineRows rows{[this](int n) { contentsTab_->SetCurrentLine(n); },
                 [this](int n) { contentsTab_->LineArea().RowAt(n).EditItemEtc->setFocus(); }};
   pictures_ = new LinePictures(*session_, *this, std::move(rows), contentsTab_->PicturePreview(), contentsTab_);
@@ -130,7 +168,9 @@ void TFormMain::InstallCommands() {
   masters_ = new MasterCommands(*session_, *this, *postal_, *print_, customer->CustomerBlock());
   masters_->Install(c);
   customer->CustomerButton()->setEnabled(true);
-  connect(customer->CustomerButton(), &QPushButton::clicked, this, [this] { masters_->BtnCustomerClick(); });
+  connect(customer->CustomerButton(), &QPushButton::clicked, this, [this, customer] {
+    Guarded(this, [&] { customer->AsOneStep("お客様の選択", [&] { masters_->BtnCustomerClick(); }); });
+  });
 }
 
 void TFormMain::BuildMenus() {
@@ -162,6 +202,9 @@ void TFormMain::ShowAbout() {
   f.setBold(true);
   name->setFont(f);
   v->addWidget(name);
+  auto* version = new QLabel(QStringLiteral("バージョン ") + QString::fromLatin1(kAppVersion), &box);
+  version->setObjectName("LblVersion");
+  v->addWidget(version);
   v->addWidget(new QLabel(QStringLiteral("建設業の見積書・請求書作成ソフト\nPDF 出力は本プログラム独自の PDF 作成機能によります。"), &box));
   auto* close = new QPushButton(QStringLiteral("閉じる"), &box);
   connect(close, &QPushButton::clicked, &box, &QDialog::accept);
@@ -177,6 +220,8 @@ void TFormMain::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   Guarded(this, [this] { InitAll(); });
+  // Asked once the window is there to be seen behind the question.
+  QTimer::singleShot(0, this, [this] { OfferRecovery(); });
 }
 
 void TFormMain::InitAll() {
@@ -184,15 +229,18 @@ void TFormMain::InitAll() {
   PageControl->setCurrentIndex(0);
   customerTab_->Clear();
   contentsTab_->ResetCalcSettings();
-  SetDefaultCalculation(session_->Document());
+  TMxEstimateObjectList& doc = session_->Document();
+  if (doc.Count() == 0) AddBlankLines(doc, kMinimumLines);
+  SetDefaultCalculation(doc);
   customerTab_->InputEventEnable(true);
   customerTab_->FormContent2Object();
+  session_->DocumentReplaced();
   contentsTab_->InitInputArea();
   RefreshMainForm();
 }
 
 void TFormMain::New1Click() {
-  if (session_->Config().ConfirmOpenOrMake() && !AskYesNo(this, msg::kConfirmNew)) return;
+  if (!files_->MayReplaceDocument(session_->Config().ConfirmOpenOrMake(), msg::kConfirmNew)) return;
   CommitCurrentEdit();
   ResetToNewDocument(session_->Document());
   pictures_->ClearPreview();
@@ -201,11 +249,43 @@ void TFormMain::New1Click() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (session_->Config().ConfirmExit() && !AskYesNo(this, QString(msg::kAppTitle) + msg::kConfirmExitTail)) {
+  if (!files_->MayReplaceDocument(session_->Config().ConfirmExit(), QString(msg::kAppTitle) + msg::kConfirmExitTail)) {
     event->ignore();
     return;
   }
+  // A clean exit leaves no copy to recover.
+  Recovery().Remove();
+  Recovery().Wait();
   event->accept();
+}
+
+void TFormMain::OfferRecovery() {
+  RecoveryCopy& recovery = Recovery();
+  std::optional<FoundRecovery> found;
+  Guarded(this, [&] { found = recovery.Find(); });
+  if (!found) return;
+  if (!found->document) {
+    Guarded(this, [&] {
+      const std::string aside = recovery.MoveAside();
+      ShowMessage(this, QStringLiteral("前回の編集中のデータを読み込めませんでした。\r\n") +
+                            QString::fromStdString(found->error) + QStringLiteral("\r\nデータは ") +
+                            QString::fromStdString(aside) + QStringLiteral(" に残しました。"));
+    });
+    return;
+  }
+  const QStringList buttons{QStringLiteral("復元"), QStringLiteral("破棄")};
+  if (AskChoice(this, msg::kRestoreQuestion, buttons) != 0) {
+    recovery.Remove();
+    recovery.Wait();
+    return;
+  }
+  TMxEstimateObjectList& doc = session_->Document();
+  doc = std::move(*found->document);
+  doc.SetFileName(found->note.fileName);
+  session_->DocumentReplaced(found->note.comment);
+  // Restored, it still differs from its file (or was never saved).
+  session_->Edits().MarkUnsaved();
+  ShowDocument();
 }
 
 void TFormMain::InitMainForm(bool totalClaimMode) {
@@ -214,6 +294,7 @@ void TFormMain::InitMainForm(bool totalClaimMode) {
 }
 
 void TFormMain::RefreshMainForm() {
+  ShowTitle();
   contentsTab_->RefreshContentHeader();
   customerTab_->RefreshHeadings();
   contentsTab_->RefreshInputArea();
@@ -229,6 +310,68 @@ void TFormMain::Object2FormContent() {
 void TFormMain::CommitCurrentEdit() { contentsTab_->CommitCurrentEdit(); }
 
 void TFormMain::RebuildPickMenus() { contentsTab_->BuildPickMenus(); }
+
+void TFormMain::ShowTitle() {
+  setWindowTitle(files_->DocumentName() + QStringLiteral("[*] — ") + msg::kAppTitle);
+  setWindowModified(session_->Edits().Modified());
+}
+
+void TFormMain::ShowUndoCaptions() {
+  const QUndoStack& stack = session_->Edits().Stack();
+  const auto caption = [](QAction* a, const char* plain, const QString& step) {
+    a->setText(step.isEmpty() ? QString::fromUtf8(plain) : QString::fromUtf8(plain).remove(QRegularExpression("\\(&.\\)$")) + ": " + step);
+  };
+  caption(commands_->Action("Undo"), "元に戻す(&U)", stack.undoText());
+  caption(commands_->Action("Redo"), "やり直し(&R)", stack.redoText());
+}
+
+void TFormMain::ShowRestored() {
+  // The focus stays where it is: a cell keeps being edited over the restored document.
+  contentsTab_->InitInputArea();
+  Object2FormContent();
+  RefreshMainForm();
+}
+
+namespace {
+// The focused control's own typing, undone or redone; false when it has none left.
+bool UndoTyping(bool redo) {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* box = qobject_cast<QComboBox*>(focus); box && box->lineEdit()) focus = box->lineEdit();
+  if (auto* e = qobject_cast<QLineEdit*>(focus); e && !e->isReadOnly()) {
+    if (redo ? !e->isRedoAvailable() : !e->isUndoAvailable()) return false;
+    redo ? e->redo() : e->undo();
+    return true;
+  }
+  if (auto* t = qobject_cast<QPlainTextEdit*>(focus); t && !t->isReadOnly()) {
+    QTextDocument* d = t->document();
+    if (redo ? !d->isRedoAvailable() : !d->isUndoAvailable()) return false;
+    redo ? t->redo() : t->undo();
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+void TFormMain::UndoClick() {
+  if (UndoTyping(false)) return;
+  // The cell's undone typing is not redone over the document's older state.
+  if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && e->isRedoAvailable()) e->setText(e->text());
+  session_->Edits().Undo();
+}
+
+void TFormMain::RedoClick() {
+  if (!UndoTyping(true)) session_->Edits().Redo();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // The controls would keep Ctrl+Z to themselves; the window's commands decide.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void TFormMain::ShowDocument() {
   pictures_->ClearPreview();

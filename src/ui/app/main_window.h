@@ -50,10 +50,17 @@ class TFormMain : public QMainWindow, public DocumentView {
   MasterCommands& Masters() { return *masters_; }
   SettingsCommands& Settings() { return *settings_; }
   LinePictures& Pictures() { return *pictures_; }
+  RecoveryCopy& Recovery() { return session_->Recovery(); }
 
   // An empty normal document on screen, as when the window is first shown.
   void InitAll();
   void New1Click();
+  // 元に戻す and やり直し: the typing of the control with the focus first, then the
+  // document's steps.
+  void UndoClick();
+  void RedoClick();
+  // At start: a copy left by a run that did not end cleanly is offered back.
+  void OfferRecovery();
   // Headings, rows, totals and the mode switch from the document.
   void RefreshMainForm();
   void InitMainForm(bool totalClaimMode);
@@ -70,12 +77,18 @@ class TFormMain : public QMainWindow, public DocumentView {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void InstallCommands();
   void BuildMenus();
   void BuildToolbar();
   void ShowAbout();
+  // "<name>[*] — Velora Quillmark", marked while modified.
+  void ShowTitle();
+  void ShowUndoCaptions();
+  // Undo or redo changed the document.
+  void ShowRestored();
 
   std::unique_ptr<AppSession> session_;
   CommandTable* commands_ = nullptr;

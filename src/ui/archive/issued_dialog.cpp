@@ -20,6 +20,7 @@
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/controls/ss_edit.h"
 
 namespace qm::ui {
 namespace {
@@ -146,7 +147,7 @@ std::optional<archive::IssueFilter> TFormIssuedSearch::Filter() {
     return true;
   };
   const auto amount = [this](QLineEdit* edit, std::optional<Currency>& into) {
-    const std::string text = edit->text().trimmed().toStdString();
+    const std::string text = NormalizeNumberEdit(edit).trimmed().toStdString();
     if (text.empty()) return true;
     const std::optional<Currency> v = TryCommaDel(text);
     if (!v) {

@@ -32,6 +32,11 @@ QAction* CommandTable::Add(Command command) {
   action->setObjectName(QString::fromUtf8(command.id));
   action->setIconText(Plain(caption));
   action->setToolTip(Plain(caption));
+  if (!command.keys.isEmpty()) {
+    action->setShortcuts(command.keys);
+    // The window holds it too, so the keys work whichever menu or bar shows it.
+    owner_->addAction(action);
+  }
   if (command.run)
     connect(action, &QAction::triggered, this, [this, run = command.run] { Guarded(owner_, run); });
   entries_.push_back({std::move(command), action});

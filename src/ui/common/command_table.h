@@ -3,6 +3,8 @@
 // toolbar button. Feature folders add their commands with their handlers; menus and the
 // toolbar are built from the table by id. A command without a handler is shown
 // disabled, and a command not allowed in a total-claim document is disabled there.
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +25,7 @@ struct Command {
   const char* icon;      // icon name, or nullptr
   bool inTotalClaim;     // allowed in a total-claim document
   std::function<void()> run;  // empty: not available
+  QList<QKeySequence> keys = {};  // shortcuts, shown in the menus
 };
 
 // A layout entry: a command id, or kSeparator.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qm::ui {
 namespace {
@@ -24,6 +25,18 @@ class RealMessages final : public MessageSeam {
   bool Confirm(QWidget* parent, const QString& text) override {
     return QMessageBox::question(parent, Caption(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+  }
+  int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override {
+    QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::AcceptRole);
+    if (!added.isEmpty()) {
+      box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+      box.setEscapeButton(added.back());
+    }
+    box.exec();
+    const int index = static_cast<int>(added.indexOf(box.clickedButton()));
+    return index >= 0 ? index : static_cast<int>(buttons.size()) - 1;
   }
   void Error(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, Caption(), text, QMessageBox::Ok);

@@ -3,6 +3,7 @@
 // answer them without a person. The captions are the application title.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,9 @@ class MessageSeam {
   virtual void Inform(QWidget* parent, const QString& text) = 0;
   // A confirmation with Yes and No; true only for Yes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // A question answered by one of `buttons` (captions, the last one also answering the
+  // window's close and Escape): the index of the answer.
+  virtual int Choose(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
   // The general error box for failures no command handles.
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // The folder browser; empty when cancelled.
@@ -38,6 +42,9 @@ void SetMessageSeam(MessageSeam* seam);
 // Shorthands.
 inline void ShowMessage(QWidget* parent, const QString& text) { Messages().Inform(parent, text); }
 inline bool AskYesNo(QWidget* parent, const QString& text) { return Messages().Confirm(parent, text); }
+inline int AskChoice(QWidget* parent, const QString& text, const QStringList& buttons) {
+  return Messages().Choose(parent, text, buttons);
+}
 inline void ShowError(QWidget* parent, const QString& text) { Messages().Error(parent, text); }
 inline QString ChooseFolder(QWidget* parent, const QString& prompt) { return Messages().ChooseFolder(parent, prompt); }
 inline QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,

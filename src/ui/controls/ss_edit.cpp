@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+#include "base/number_input.h"
 #include "ui/controls/cp932_input.h"
 
 namespace qm::ui {
@@ -15,6 +16,9 @@ TSsEdit::TSsEdit(QWidget* parent) : QLineEdit(parent) {
   setFocusPolicy(Qt::StrongFocus);
   ApplyIme();
   RestrictToCp932(this);
+  // Connected first, so that every other receiver of these signals reads ASCII.
+  connect(this, &QLineEdit::returnPressed, this, &TSsEdit::NormalizeText);
+  connect(this, &QLineEdit::editingFinished, this, &TSsEdit::NormalizeText);
 }
 
 Qt::Alignment TSsEdit::Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
@@ -41,9 +45,13 @@ void TSsEdit::focusInEvent(QFocusEvent* e) {
   selectOnPress_ = e->reason() == Qt::MouseFocusReason;
 }
 
+void TSsEdit::NormalizeText() { NormalizeNumberEdit(this); }
+
 void TSsEdit::focusOutEvent(QFocusEvent* e) {
   selectOnPress_ = false;
   holdSelection_ = false;
+  // Also when editingFinished stays silent (text set by the program, input refused).
+  NormalizeText();
   QLineEdit::focusOutEvent(e);
 }
 
@@ -68,6 +76,26 @@ void TSsEdit::mouseReleaseEvent(QMouseEvent* e) {
 void TSsEdit::changeEvent(QEvent* e) {
   QLineEdit::changeEvent(e);
   if (e->type() == QEvent::ReadOnlyChange) ApplyIme();
+}
+
+bool IsNumberKey(const QString& typed, QStringView allowed) {
+  if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
+  // One key at a time: a full-width space or a yen mark alone normalizes to nothing, and
+  // the long vowel mark is only known for a minus once the digit after it is typed.
+  const QString ascii = typed == QStringView(u"\u30FC")
+                            ? QStringLiteral("-")
+                            : QString::fromStdString(NormalizeNumberText(typed.toStdString()));
+  if (ascii.isEmpty()) return false;
+  for (const QChar c : ascii)
+    if (!allowed.contains(c)) return false;
+  return true;
+}
+
+QString NormalizeNumberEdit(QLineEdit* edit) {
+  const QString normal = QString::fromStdString(NormalizeNumberText(edit->text().toStdString()));
+  // Only a real change: setText drops the undo history and the selection.
+  if (normal != edit->text()) edit->setText(normal);
+  return normal;
 }
 
 }  // namespace qm::ui

@@ -1,7 +1,9 @@
 #pragma once
 // The edit field of numbers (quantities, prices, totals): the whole text is selected
 // whenever the field receives the focus, so typing replaces it; the text itself is
-// never reformatted. Input of CP932-less characters is refused (cp932_input.h).
+// never reformatted, only the full-width forms of a typed number are made ASCII
+// (base/number_input.h) when the field is left or Enter is pressed. Input of CP932-less
+// characters is refused (cp932_input.h).
 #include <QLineEdit>
 
 namespace qm::ui {
@@ -30,6 +32,10 @@ class TSsEdit : public QLineEdit {
   bool ImeEnabled() const { return imeEnabled_; }
   void SetImeEnabled(bool on);
 
+  // Makes the shown text the ASCII number now, for a reader that comes before the
+  // field is left.
+  void NormalizeText();
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -46,5 +52,14 @@ class TSsEdit : public QLineEdit {
   bool selectOnPress_ = false;  // the focus came with a mouse press still to be handled
   bool holdSelection_ = false;  // until that button is released, moves do not reselect
 };
+
+// The same for a plain QLineEdit used as a number field: the text is converted and
+// shown, and returned for the caller to parse.
+QString NormalizeNumberEdit(QLineEdit* edit);
+
+// For a key filter of a number field: false when the text of a key press holds a
+// character that is not in `allowed` even in its ASCII form. Keys without printable
+// text (editing keys, shortcuts) always pass.
+bool IsNumberKey(const QString& typed, QStringView allowed);
 
 }  // namespace qm::ui

@@ -1,6 +1,8 @@
 #include "ui/files/file_commands.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QKeySequence>
 
 #include "base/era_date.h"
 #include "files/backup.h"
@@ -31,8 +33,11 @@ FileCommands::FileCommands(AppSession& session, DocumentView& view)
 FileCommands::~FileCommands() = default;
 
 void FileCommands::Install(CommandTable& commands) {
-  commands.Add({"BtnOpen", "開く(&O)", "open", true, [this] { BtnOpenClick(); }});
-  commands.Add({"BtnSave", "保存(&S)", "save", true, [this] { BtnSaveClick(); }});
+  commands.Add({"BtnOpen", "開く(&O)", "open", true, [this] { BtnOpenClick(); }, {QKeySequence(QStringLiteral("Ctrl+O"))}});
+  commands.Add({"Save", "上書き保存(&S)", nullptr, true, [this] { SaveClick(); }, {QKeySequence(QStringLiteral("Ctrl+S"))}});
+  commands.Add({"SaveAs", "名前を付けて保存(&A)", nullptr, true, [this] { BtnSaveClick(); },
+                {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}});
+  commands.Add({"BtnSave", "保存", "save", true, [this] { BtnSaveClick(); }});
   commands.Add({"TotalClaimPerFile", "ファイル単位で集計", nullptr, true,
                 [this] { MakeTotalClaimClick(TotalClaimMode::PerFile); }});
   commands.Add({"TotalClaimPerLine", "各行単位で集計", nullptr, true,
@@ -57,7 +62,14 @@ TFormTotalClaim& FileCommands::FormTotalClaim() {
 }
 
 TFormSave& FileCommands::FormSave() {
-  if (!save_) save_ = new TFormSave(session_.Folder().SaveDir(), view_.Window());
+  if (!save_) {
+    save_ = new TFormSave(session_.Folder().SaveDir(), view_.Window());
+    save_->OnSaved = [this](const std::string& comment) {
+      session_.SetDocumentComment(comment);
+      session_.Edits().MarkSaved();
+      view_.Refresh();
+    };
+  }
   return *save_;
 }
 
@@ -66,14 +78,31 @@ TFormListFileSave& FileCommands::FormListFileSave() {
   return *listSave_;
 }
 
-void FileCommands::BtnOpenClick() {
+QString FileCommands::DocumentName() const {
+  const std::string& file = session_.Document().FileName();
+  return file.empty() ? QStringLiteral("無題") : QFileInfo(QString::fromStdString(file)).completeBaseName();
+}
+
+bool FileCommands::MayReplaceDocument(bool ask, const QString& question) {
   view_.CommitCurrentEdit();
   QWidget* window = view_.Window();
-  if (session_.Config().ConfirmOpenOrMake() && !AskYesNo(window, QString::fromUtf8(kConfirmOpen))) return;
-  if (FormOpen().ShowModal(session_.Document()) == ModalResult::Ok) {
+  if (!session_.Edits().Modified()) return !ask || AskYesNo(window, question);
+  const QStringList buttons{QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")};
+  switch (AskChoice(window, QStringLiteral("「") + DocumentName() + QStringLiteral("」への変更を保存しますか？"), buttons)) {
+    case 0: return SaveClick();
+    case 1: return true;
+    default: return false;
+  }
+}
+
+void FileCommands::BtnOpenClick() {
+  if (!MayReplaceDocument(session_.Config().ConfirmOpenOrMake(), QString::fromUtf8(kConfirmOpen))) return;
+  TFormOpen& dialog = FormOpen();
+  if (dialog.ShowModal(session_.Document()) == ModalResult::Ok) {
     TMxEstimateObjectList& doc = session_.Document();
     doc.SetTaxRate(session_.Config().TaxRate());
     doc.DoCalc();
+    session_.DocumentReplaced(dialog.OpenedComment());
     view_.ShowDocument();
   }
   view_.CommitCurrentEdit();
@@ -81,18 +110,33 @@ void FileCommands::BtnOpenClick() {
 
 void FileCommands::BtnSaveClick() {
   view_.CommitCurrentEdit();
+  FormSave();  // told of what the list saves
   FormListFileSave().ShowModal(session_.Document());
   view_.CommitCurrentEdit();
 }
 
-void FileCommands::MakeTotalClaimClick(TotalClaimMode mode) {
+bool FileCommands::SaveClick() {
   view_.CommitCurrentEdit();
-  QWidget* window = view_.Window();
-  if (session_.Config().ConfirmOpenOrMake() && !AskYesNo(window, QString::fromUtf8(kConfirmTotalClaim))) return;
+  const TMxEstimateObjectList& doc = session_.Document();
+  if (doc.FileName().empty()) {
+    BtnSaveClick();
+    // Saved when the list wrote it: the document is then clean and named.
+    return !doc.FileName().empty() && !session_.Edits().Modified();
+  }
+  const bool saved = Guarded(view_.Window(), [&] { doc.SaveFile(doc.FileName(), session_.DocumentComment()); });
+  if (!saved) return false;
+  session_.Edits().MarkSaved();
+  view_.Refresh();
+  return true;
+}
+
+void FileCommands::MakeTotalClaimClick(TotalClaimMode mode) {
+  if (!MayReplaceDocument(session_.Config().ConfirmOpenOrMake(), QString::fromUtf8(kConfirmTotalClaim))) return;
   TFormTotalClaim& chooser = FormTotalClaim();
   if (chooser.ShowModal() != ModalResult::Ok) return;
   // Built completely before the document changes: an error leaves it as it was.
   MakeTotalClaim(mode, chooser.Chosen(), session_.Document(), ToEraDate(QDate::currentDate()));
+  session_.DocumentReplaced();
   view_.ShowDocument();
 }
 

@@ -24,12 +24,22 @@ class FileCommands : public QObject {
   FileCommands(AppSession& session, DocumentView& view);
   ~FileCommands() override;
 
-  // Adds 開く, 保存, the two ways of 合計請求データ作成, バックアップする and
-  // バックアップを読み込む.
+  // Adds 開く, 上書き保存, 名前を付けて保存, 保存 (the list), the two ways of
+  // 合計請求データ作成, バックアップする and バックアップを読み込む.
   void Install(CommandTable& commands);
 
   void BtnOpenClick();
+  // The save list, the open file's row selected.
   void BtnSaveClick();
+  // 上書き保存: the open file under its name and comment at once; the save list for a
+  // document never saved. True when the document was written.
+  bool SaveClick();
+  // Before the document is set aside (new, open, total invoice, exit): when it is
+  // modified, whether to save it first; otherwise the configured question `question`
+  // when `ask`. True to go on.
+  bool MayReplaceDocument(bool ask, const QString& question);
+  // The name the title and the questions give the document: its file's name, or 無題.
+  QString DocumentName() const;
   // 合計請求データ作成: the question, the choice of saved documents, then the total
   // invoice in place of the document. A file that cannot be read changes nothing.
   void MakeTotalClaimClick(TotalClaimMode mode);

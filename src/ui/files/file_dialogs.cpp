@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,8 +175,10 @@ void TFormOpen::OpenClick() {
     return;
   }
   // The document reads into a scratch copy: a file that fails leaves it as it was.
-  if (!Guarded(this, [&] { FMxEstimateList->LoadFile(EstimateFilePath(saveDir_, selected.front().fileName)); }))
+  EstimateFileInfo info;
+  if (!Guarded(this, [&] { FMxEstimateList->LoadFile(EstimateFilePath(saveDir_, selected.front().fileName), &info); }))
     return;
+  openedComment_ = info.comment;
   CloseWith(*this, ModalResult::Ok);
 }
 
@@ -307,7 +310,9 @@ void TFormSave::SaveClick() {
     QDir().mkpath(QString::fromStdString(saveDir_));
     FMxEstimateList->SaveFile(EstimateFilePath(saveDir_, name.toStdString()), EdtComment->text().toStdString());
   });
-  if (saved) CloseWith(*this, ModalResult::Ok);
+  if (!saved) return;
+  if (OnSaved) OnSaved(EdtComment->text().toStdString());
+  CloseWith(*this, ModalResult::Ok);
 }
 
 // Escape and the window's close request are refused; only the two buttons close.
@@ -334,6 +339,10 @@ TFormListFileSave::TFormListFileSave(std::string saveDir, TFormSave& save, QWidg
 void TFormListFileSave::Prepare(const TMxEstimateObjectList& document) {
   FMxEstimateList = &document;
   LVFileList->RefreshFileListView(saveDir_);
+  // Only a file of the save folder is one of the list's rows.
+  const QFileInfo file(QString::fromStdString(document.FileName()));
+  if (!document.FileName().empty() && QDir(file.absolutePath()) == QDir(QString::fromStdString(saveDir_)))
+    LVFileList->SelectFile(file.completeBaseName().toStdString());
 }
 
 ModalResult TFormListFileSave::ShowModal(const TMxEstimateObjectList& document) {

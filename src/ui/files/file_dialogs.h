@@ -1,6 +1,7 @@
 #pragma once
 // Opening, searching, saving and choosing documents by name; the user never sees a path.
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "files/file_listing.h"
@@ -52,12 +53,15 @@ class TFormOpen : public QDialog {
   void DeleteClick();
   void SearchClick();
   void ClearSearchClick();
+  // The comment of the file last opened.
+  const std::string& OpenedComment() const { return openedComment_; }
   TFileListView* LVFileList;
 
  private:
   std::string saveDir_;
   TFormSearchFile& search_;
   TMxEstimateObjectList* FMxEstimateList = nullptr;
+  std::string openedComment_;
 };
 
 // "ファイルの選択": the saved documents a total invoice is made of, several selectable.
@@ -91,6 +95,8 @@ class TFormSave : public QDialog {
   // True when the document may be written under `name` (asks before overwriting).
   bool CheckFileName(const QString& name);
   void SaveClick();
+  // Told the comment of every document written.
+  std::function<void(const std::string& comment)> OnSaved;
 
   QLineEdit* EdtFileName;
   QLineEdit* EdtComment;
@@ -108,6 +114,7 @@ class TFormListFileSave : public QDialog {
   Q_OBJECT
  public:
   TFormListFileSave(std::string saveDir, TFormSave& save, QWidget* parent = nullptr);
+  // The list with the document's own file selected, when it has one there.
   void Prepare(const TMxEstimateObjectList& document);
   ModalResult ShowModal(const TMxEstimateObjectList& document);
 

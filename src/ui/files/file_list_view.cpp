@@ -60,4 +60,16 @@ std::vector<FileListRow> TFileListView::SelectedRows() const {
   return selected;
 }
 
+void TFileListView::SelectFile(const std::string& fileName) {
+  clearSelection();
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    if (rows_[static_cast<std::size_t>(i)].fileName != fileName) continue;
+    QTreeWidgetItem* item = topLevelItem(i);
+    item->setSelected(true);
+    setCurrentItem(item);
+    scrollToItem(item);
+    return;
+  }
+}
+
 }  // namespace qm::ui

@@ -24,6 +24,9 @@ class TFileListView : public QTreeWidget {
   const std::vector<FileListRow>& Rows() const { return rows_; }
   // Rows selected, in list order.
   std::vector<FileListRow> SelectedRows() const;
+  // Selects the row of the document named `fileName` (without extension) and shows it;
+  // nothing is selected when no row has that name.
+  void SelectFile(const std::string& fileName);
 
   int FSortColumn = 0;
   bool FSortAngle = false;

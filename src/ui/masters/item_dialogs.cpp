@@ -14,11 +14,13 @@
 #include <QVBoxLayout>
 
 #include "base/amount_text.h"
+#include "base/number_input.h"
 #include "print/list_pages.h"
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
 #include "ui/controls/cp932_input.h"
+#include "ui/controls/ss_edit.h"
 #include "ui/masters/master_host.h"
 
 namespace qm::ui {
@@ -30,8 +32,10 @@ constexpr const char* kPriceInvalid = "単価の入力が不正です。";
 constexpr const char* kCostInvalid = "原価の入力が不正です。";
 constexpr const char* kDeleteTail = "　を削除します、よろしいですか？";
 
-// The amount of a field's text, separators and surrounding blanks aside.
-std::optional<Currency> AmountOf(const QString& text) { return TryCommaDel(text.trimmed().toStdString()); }
+// The amount of a field's text, separators, surrounding blanks and full-width forms aside.
+std::optional<Currency> AmountOf(const QString& text) {
+  return TryCommaDel(NormalizeNumberText(text.trimmed().toStdString()));
+}
 
 }  // namespace
 
@@ -155,11 +159,7 @@ bool TFormItemInput::eventFilter(QObject* watched, QEvent* event) {
   if (field && (field == EdtItemPrice || field == EdtItemCost)) {
     if (event->type() == QEvent::KeyPress) {
       // Digits, the point and the minus sign; every other character typed is dropped.
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        for (const QChar c : text)
-          if (!(c.isDigit() && c.unicode() < 128) && c != QChar('.') && c != QChar('-')) return true;
-      }
+      if (!IsNumberKey(static_cast<QKeyEvent*>(event)->text(), u"0123456789.-")) return true;
     } else if (event->type() == QEvent::FocusIn) {
       EnterAmount(field);
     }

@@ -43,12 +43,12 @@ TFormPicPreview& LinePictures::FormPicPreview() {
 }
 
 void LinePictures::BtnItemPicClick(int n) {
-  TMxEstimateObjectList& doc = session_.Document();
+  const TMxEstimateObjectList& doc = session_.Document();
   if (n < 0 || n >= doc.Count()) return;
   view_.CommitCurrentEdit();
   rows_.makeCurrent(n);
   QWidget* window = view_.Window();
-  TMxEstimateObject& line = doc.Items(n);
+  const TMxEstimateObject& line = doc.Items(n);
   if (line.Pic().Empty()) {
     const QString file = ChooseOpenFile(window, QString::fromUtf8(kPictureFilter), QString());
     if (file.isEmpty()) return;
@@ -57,10 +57,9 @@ void LinePictures::BtnItemPicClick(int n) {
       ShowMessage(window, QStringLiteral("読み込みに失敗しました。画像ファイルが正しいか確認してください"));
       return;
     }
-    line.Pic() = *picture;
     // An empty remark points to the attached sheet; a remark already there stays.
     const bool remarkSet = line.Note().empty();
-    if (remarkSet) line.SetNote("別紙参照");
+    session_.Edits().SetPicture(n, *picture, "別紙参照");
     view_.Refresh();
     if (remarkSet) rows_.focusRemark(n);
     oldLineNo_ = -1;
@@ -69,7 +68,7 @@ void LinePictures::BtnItemPicClick(int n) {
     return;
   }
   if (!AskYesNo(window, QStringLiteral("読み込まれている画像のデータは失われます。\r\n削除してよろしいですか？"))) return;
-  line.Pic().Clear();
+  session_.Edits().RemovePicture(n);
   view_.Refresh();
   ClearPreview();
   ShowMessage(window, QStringLiteral("画像を削除しました"));

@@ -120,7 +120,7 @@ void PrintCommands::pngBtnSoushinClick() {
 
 void PrintCommands::WatchRounding(TFormPrintBase& dialog) {
   dialog.OnRoundTaxOnTotal = [this] {
-    RoundTaxOnTotal(session_.Document());
+    session_.Edits().Apply("消費税の計算方法の変更", [](TMxEstimateObjectList& d) { RoundTaxOnTotal(d); });
     view_.ShowDocument();
   };
 }

@@ -12,6 +12,7 @@
 
 #include <span>
 
+#include "base/number_input.h"
 #include "print/chart_page.h"
 #include "ui/controls/ss_edit.h"
 #include "ui/common/guarded.h"
@@ -36,6 +37,9 @@ TSsEdit* AmountEdit(QWidget* parent, const char* name) {
 QLabel* Heading(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// An amount as typed, in ASCII even while its field still has the focus.
+std::string AmountText(const TSsEdit* field) { return NormalizeNumberText(field->text().toStdString()); }
 
 // The memo keeps the line breaks of print.ini (CR LF); the edit control works with LF.
 QString MemoText(const std::string& stored) {
@@ -248,7 +252,7 @@ TPrintReceiptOptions TFormPrintReceipt::Options() const {
   const TSsEdit* amounts[] = {EdtUchi1, EdtUchi2, EdtUchi3, EdtUchi4};
   for (std::size_t i = 0; i < 4; ++i) {
     o.UchiLabel[i] = labels[i]->currentText().toStdString();
-    o.UchiPrice[i] = amounts[i]->text().toStdString();
+    o.UchiPrice[i] = AmountText(amounts[i]);
   }
   o.PrintRegistNo = RegistNoOption();
   return o;
@@ -336,9 +340,9 @@ void TFormPrintTotalClaim::SavePrintConfig() { SaveSection(PrintIni(), Options()
 TPrintTotalClaimOptions TFormPrintTotalClaim::Options() const {
   TPrintTotalClaimOptions o;
   ReadOptions<T, TO>(*this, o, kTotalClaimCombos, {}, kTotalClaimChecks);
-  o.PreClaim = EdtPreClaim->text().toStdString();
-  o.PrePaid = EdtPrePaid->text().toStdString();
-  o.Result = EdtResult->text().toStdString();
+  o.PreClaim = AmountText(EdtPreClaim);
+  o.PrePaid = AmountText(EdtPrePaid);
+  o.Result = AmountText(EdtResult);
   o.PrintRegistNo = RegistNoOption();
   return o;
 }

@@ -17,6 +17,7 @@
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
 #include "ui/controls/cp932_input.h"
+#include "ui/controls/ss_edit.h"
 #include "ui/settings/setting_controls.h"
 
 namespace qm::ui {
@@ -301,7 +302,7 @@ void TFormConf::InitConf() {
 
 void TFormConf::OkClick() {
   // Checked before anything is taken over: a refused value loses no other edit.
-  const std::optional<Currency> rate = ParseTaxRate(EdtTax->text());
+  const std::optional<Currency> rate = ParseTaxRate(NormalizeNumberEdit(EdtTax));
   if (!rate) {
     ShowMessage(this, QStringLiteral("消費税率は数値で入力してください。"));
     PageControl->setCurrentIndex(0);

@@ -19,6 +19,7 @@
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
 #include "ui/controls/cp932_input.h"
+#include "ui/controls/ss_edit.h"
 #include "ui/settings/setting_controls.h"
 
 namespace qm::ui {
@@ -293,7 +294,7 @@ bool TFormSenderConf::FormContent2Object(int index) {
   // Every number is read first: a profile is taken over whole or not at all.
   std::array<double, 20> numbers{};
   for (std::size_t i = 0; i < kNumbers.size(); ++i) {
-    const std::optional<double> v = ReadNumber(StampFields[i]->text());
+    const std::optional<double> v = ReadNumber(NormalizeNumberEdit(StampFields[i]));
     if (!v) {
       ShowMessage(this, QStringLiteral("会社印の印刷サイズと位置は数値で入力してください。"));
       PageControl->setCurrentIndex(2);

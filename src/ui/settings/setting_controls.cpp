@@ -11,6 +11,7 @@
 #include "model/line_picture.h"
 #include "print/page_renderer.h"
 #include "ui/controls/cp932_input.h"
+#include "ui/controls/ss_edit.h"
 
 namespace qm::ui {
 namespace {
@@ -21,12 +22,8 @@ class KeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (!text.isEmpty() && text.at(0).isPrint())
-        for (const QChar c : text)
-          if (!allowed_.contains(c)) return true;
-    }
+    if (event->type() == QEvent::KeyPress && !IsNumberKey(static_cast<QKeyEvent*>(event)->text(), allowed_))
+      return true;
     return QObject::eventFilter(watched, event);
   }
 

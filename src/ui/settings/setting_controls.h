@@ -62,8 +62,8 @@ struct TextBinding {
   void (O::*set)(std::string);
 };
 
-// Keeps only the typed characters in `allowed` (and the editing keys) in the field;
-// pasted text is not filtered.
+// Keeps only the typed characters in `allowed` (and the editing keys) in the field, a
+// full-width form counting as its ASCII one (ss_edit.h); pasted text is not filtered.
 void AllowKeys(QLineEdit* field, const QString& allowed);
 
 // TColor (0x00BBGGRR) and QColor.

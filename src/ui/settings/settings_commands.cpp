@@ -32,9 +32,7 @@ void SettingsCommands::ConfClick() {
   if (FormConf().ShowModal(session_.Config()) != ModalResult::Ok) return;
   QWidget* window = view_.Window();
   Guarded(window, [this] { session_.SaveConfig(); });
-  TMxEstimateObjectList& doc = session_.Document();
-  doc.SetTaxRate(session_.Config().TaxRate());
-  doc.DoCalc();
+  session_.Edits().SetTaxRate(session_.Config().TaxRate());
   view_.Refresh();
   print_.UpdatePdfColours(session_.Config());
 }

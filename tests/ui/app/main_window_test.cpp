@@ -26,6 +26,7 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "ui/support/scripted_messages.h"
+#include "ui/support/typing.h"
 #include "ui/support/window_tests.h"
 #include "ui/app/contents_tab.h"
 #include "ui/common/command_table.h"
@@ -72,7 +73,7 @@ class MainWindowTest : public ::testing::Test {
     W().Contents().LineArea().ensureWidgetVisible(cell);
     cell->setFocus(Qt::TabFocusReason);
     cell->selectAll();
-    QTest::keyClicks(cell, text);
+    qmtest::TypeText(cell, text);
   }
   void Leave() { Find<QLineEdit>("EdtMemo")->setFocus(Qt::TabFocusReason); }
   // Types quantity and unit price of line n and leaves the row.
@@ -100,7 +101,8 @@ class MainWindowTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainWindowTest, StartsWithAnEmptyDocumentOfOneHundredRows) {
-  EXPECT_EQ(W().windowTitle(), "Velora Quillmark");
+  EXPECT_EQ(W().windowTitle(), "無題[*] — Velora Quillmark");
+  EXPECT_FALSE(W().isWindowModified());
   EXPECT_EQ(W().Contents().LineArea().RowCount(), 100);
   EXPECT_EQ(W().Document().Count(), 100);
   for (const char* folder : {"data", "data/img", "data/data", "data/zip"})
@@ -206,21 +208,65 @@ TEST_F(MainWindowTest, AmountsAndTotalsFollowEveryEdit) {
   EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.shown.join("|").toStdString();
 }
 
-TEST_F(MainWindowTest, TextThatIsNoNumberIsRefused) {
-  Type(Row(0).MemoItemUnitPrice, "100");
-  Type(Row(0).MemoItemTotalPrice, "7");
-  Type(Row(0).MemoItemNum, "12x");
-  Leave();
-  ASSERT_FALSE(messages_.shown.isEmpty());
-  EXPECT_EQ(messages_.shown.front(), "入力の制限を超えています。");
-  for (qm::ui::TSsEdit* cell : Row(0).NumericCells()) EXPECT_EQ(cell->text(), "0");
-  EXPECT_TRUE(W().Document().Items(0).TotalPrice().IsZero());
+TEST_F(MainWindowTest, TextThatIsNoNumberIsRefusedAndTheRestOfTheLineStays) {
+  Price(0, "3", "2300");
+  const std::string before = W().Document().Serialize("", "2026/12/13 10:00");
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"12x", "数値を入力してください。"},
+      {"１２ｘ", "数値を入力してください。"},
+      {"1.2.3", "数値を入力してください。"},
+      {"100000000000000000000", "入力の制限を超えています。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages_.shown.clear();
+    Type(Row(0).MemoItemNum, QString::fromUtf8(c.typed));
+    QTest::keyClick(Row(0).MemoItemNum, Qt::Key_Tab);
+    EXPECT_EQ(messages_.shown, QStringList{QString::fromUtf8(c.message)});
+    QApplication::processEvents();
+    // The cell is given back with its text selected; the line keeps every figure.
+    EXPECT_EQ(QApplication::focusWidget(), Row(0).MemoItemNum);
+    EXPECT_EQ(Row(0).MemoItemNum->selectedText(), Row(0).MemoItemNum->text());
+    EXPECT_EQ(W().Document().Serialize("", "2026/12/13 10:00"), before);
+    EXPECT_EQ(Row(0).MemoItemUnitPrice->text(), "2,300");
+    Row(0).MemoItemNum->setText("3");
+  }
 
+  // Quantity times price beyond the amount range: the price cell is given back.
   messages_.shown.clear();
-  Price(1, "100000000", "100000000");  // beyond the amount range
-  ASSERT_FALSE(messages_.shown.isEmpty());
-  EXPECT_EQ(messages_.shown.front(), "入力の制限を超えています。");
-  EXPECT_EQ(Row(1).MemoItemTotalPrice->text(), "0");
+  Type(Row(1).MemoItemNum, "100000000");
+  Type(Row(1).MemoItemUnitPrice, "100000000");
+  QTest::keyClick(Row(1).MemoItemUnitPrice, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(messages_.shown.value(0), "入力の制限を超えています。");
+  EXPECT_EQ(QApplication::focusWidget(), Row(1).MemoItemUnitPrice);
+  EXPECT_TRUE(W().Document().Items(1).TotalPrice().IsZero());
+}
+
+TEST_F(MainWindowTest, FullWidthAndSignedNumbersAreReadAsTyped) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    long long yen;
+  };
+  const Case cases[] = {
+      {"１２", "12", 12},          {"１，２００", "1,200", 1200}, {"－５", "-5", -5},
+      {"ー５", "-5", -5},          {"−３", "-3", -3},            {"＋７", "7", 7},
+      {"￥１，０００", "1,000", 1000}, {"¥500", "500", 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages_.shown.clear();
+    Type(Row(0).MemoItemTotalPrice, QString::fromUtf8(c.typed));
+    Leave();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.shown.join('|').toStdString();
+    EXPECT_EQ(Row(0).MemoItemTotalPrice->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(W().Document().Items(0).TotalPrice(), Currency::FromYen(c.yen));
+  }
 }
 
 TEST_F(MainWindowTest, CalculationSettingsChangeTheTotalsAtOnce) {
@@ -371,11 +417,11 @@ TEST_F(MainWindowTest, NewResetsTheDocumentButKeepsThePrintBoxes) {
   Find<QLineEdit>("EdtName1")->setText("old");
   Amount(0, "100");
   Find<QPushButton>("BtnAddRows")->click();
-  messages_.Answer(false);
+  messages_.Reply("キャンセル");
   W().New1Click();
-  EXPECT_EQ(messages_.asked.value(0), "未保存の編集中のデータは失われます。\r\n新規作成してよろしいですか？");
-  EXPECT_EQ(W().Document().Count(), 110);  // No: nothing changes
-  messages_.Answer(true);
+  EXPECT_EQ(messages_.asked.value(0), "「無題」への変更を保存しますか？");
+  EXPECT_EQ(W().Document().Count(), 110);  // cancelled: nothing changes
+  messages_.Reply("保存しない");
   W().New1Click();
   EXPECT_EQ(W().Document().Count(), 100);
   EXPECT_EQ(W().Contents().LineArea().RowCount(), 100);
@@ -451,7 +497,7 @@ TEST_F(MainWindowTest, NewClearsTheTotalsWhicheverControlHadTheFocus) {
       if (W().Contents().LineArea().isAncestorOf(w)) W().Contents().LineArea().ensureWidgetVisible(w);
       w->setFocus(Qt::MouseFocusReason);
     }
-    messages_.Answer(true);
+    messages_.Reply("保存しない");
     W().New1Click();
     for (const char* total : {"EdSubTotal", "MMTax", "EdGrandTotal"}) EXPECT_EQ(Text(total), "0") << total << " " << i;
     EXPECT_TRUE(W().Document().SubTotalPrice().IsZero()) << i;
@@ -482,8 +528,11 @@ TEST_F(MainWindowTest, ABadEntryIsReportedOnceThoughTheMessageTakesTheFocus) {
     boxOpen = false;
     Type(cell, "abc");
     QTest::keyClick(cell, Qt::Key_Tab);
-    EXPECT_EQ(messages_.shown, QStringList{"入力の制限を超えています。"}) << cell->objectName().toStdString();
-    EXPECT_EQ(cell->text(), "0");
+    QApplication::processEvents();
+    EXPECT_EQ(messages_.shown, QStringList{"数値を入力してください。"}) << cell->objectName().toStdString();
+    EXPECT_EQ(cell->text(), "abc");
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+    cell->setText("0");
   }
 }
 
@@ -502,7 +551,7 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
     else inMenus << top->objectName();
   }
   for (const QString& id : inMenus) EXPECT_TRUE(commands.Has(id.toStdString())) << id.toStdString();
-  EXPECT_EQ(inMenus.size(), 21);
+  EXPECT_EQ(inMenus.size(), 24);
   EXPECT_TRUE(inMenus.contains("IssuedSearch"));
   EXPECT_EQ(commands.Action("IssuedSearch")->text(), "発行控えの検索(&I)");
   EXPECT_EQ(commands.Action("New1")->text(), "新規作成(&N)");

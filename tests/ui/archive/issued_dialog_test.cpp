@@ -206,6 +206,13 @@ TEST_F(IssuedSearchTest, FiltersTypedInTheDialogFindTheRecordsBySlipDate) {
     d.EdtMax->setText("702487");
     d.BtnSearch->click();
     EXPECT_EQ(Column(d, 0), (QStringList{"1", "4", "3"}));
+    // The same range typed in full width: read, and shown, as ASCII.
+    d.EdtMin->setText(QString::fromUtf8("５５，０００"));
+    d.EdtMax->setText(QString::fromUtf8("￥７０２４８７"));
+    d.BtnSearch->click();
+    EXPECT_EQ(Column(d, 0), (QStringList{"1", "4", "3"}));
+    EXPECT_EQ(d.EdtMin->text(), "55,000");
+    EXPECT_EQ(d.EdtMax->text(), "702487");
     d.EdtMax->setText("120,000");
     d.BtnSearch->click();
     EXPECT_EQ(Column(d, 0), (QStringList{"4", "3"}));

@@ -20,6 +20,7 @@
 #include "ui/controls/cp932_input.h"
 #include "ui/controls/history_combo_box.h"
 #include "ui/controls/ss_edit.h"
+#include "ui/support/typing.h"
 
 using qm::ui::IsCp932Text;
 using qm::ui::RestrictToCp932;
@@ -28,15 +29,7 @@ using qm::ui::TSsEdit;
 
 namespace {
 
-// QTest::keyClicks only types Latin-1; this sends one key press per character, as a
-// keyboard or an input method in direct mode does (an emoji is one press, two units).
-void TypeText(QWidget* w, const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, len), Qt::NoModifier);
-    i += len - 1;
-  }
-}
+using qmtest::TypeText;
 
 void CommitText(QWidget* w, const QString& text) {
   QInputMethodEvent e;
@@ -207,6 +200,67 @@ TEST(SsEdit, TypingReplacesAndASecondClickPlacesTheCursor) {
   QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
   EXPECT_FALSE(edit->hasSelectedText());
   EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+TEST(SsEdit, TypedFullWidthNumbersAreShownInAsciiOnceEnteredOrLeft) {
+  struct Case {
+    const char* way;
+    std::function<void(TSsEdit* edit, QWidget* after)> finish;
+  } cases[] = {
+      {"FocusLeaves", [](TSsEdit*, QWidget* after) { after->setFocus(Qt::MouseFocusReason); }},
+      {"Tab", [](TSsEdit* edit, QWidget*) { QTest::keyClick(edit, Qt::Key_Tab); }},
+      {"Return", [](TSsEdit* edit, QWidget*) { QTest::keyClick(edit, Qt::Key_Return); }},
+      {"KeypadEnter", [](TSsEdit* edit, QWidget*) { QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"Asked", [](TSsEdit* edit, QWidget*) { edit->NormalizeText(); }},
+  };
+  const struct {
+    const char* typed;
+    const char* shown;
+  } texts[] = {{"１２", "12"}, {"－１，５００．５", "-1,500.5"}, {"￥３００", "300"}, {"ー７", "-7"}};
+  for (const auto& c : cases)
+    for (const auto& t : texts) {
+      Window window;
+      auto* edit = window.Add<TSsEdit>();
+      auto* after = window.Add<QLineEdit>();
+      ASSERT_TRUE(window.Show());
+      // Whoever reads the field when it is finished reads it converted.
+      QStringList read;
+      QObject::connect(edit, &QLineEdit::editingFinished, [&] { read << edit->text(); });
+      edit->setFocus(Qt::TabFocusReason);
+      TypeText(edit, QString::fromUtf8(t.typed));
+      ASSERT_EQ(edit->text(), QString::fromUtf8(t.typed)) << c.way;  // typing itself converts nothing
+      c.finish(edit, after);
+      EXPECT_EQ(edit->text(), t.shown) << c.way << " " << t.typed;
+      for (const QString& r : read) EXPECT_EQ(r, t.shown) << c.way << " " << t.typed;
+    }
+}
+
+TEST(SsEdit, ATextThatIsNoNumberIsLeftAsTyped) {
+  Window window;
+  auto* edit = window.Add<TSsEdit>();
+  auto* after = window.Add<QLineEdit>();
+  ASSERT_TRUE(window.Show());
+  for (const char* typed : {"ーabc", "百円", "(1,234)"}) {
+    edit->setFocus(Qt::TabFocusReason);
+    TypeText(edit, QString::fromUtf8(typed));
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(typed));
+  }
+}
+
+TEST(NumberKeys, AKeyPassesWhenItsAsciiFormIsAllowed) {
+  const QString allowed = QStringLiteral("0123456789.-");
+  const struct {
+    const char* typed;
+    bool passes;
+  } cases[] = {
+      {"5", true},   {"５", true},  {".", true},   {"．", true},  {"-", true},  {"－", true},
+      {"−", true},   {"ー", true},  {"a", false},  {"ａ", false}, {"+", false}, {"＋", false},
+      {"，", false}, {"　", false}, {"￥", false}, {"¥", false},  {"", true},   {"\b", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qm::ui::IsNumberKey(QString::fromUtf8(c.typed), allowed), c.passes) << c.typed;
+  }
 }
 
 // ---------------------------------------------------------------------------------

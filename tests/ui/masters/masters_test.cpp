@@ -30,6 +30,7 @@
 #include "ui/postal/zip_search_dialog.h"
 #include "ui/print/list_print_dialog.h"
 #include "ui/support/scripted_messages.h"
+#include "ui/support/typing.h"
 #include "ui/support/window_tests.h"
 
 namespace qm::ui {
@@ -359,6 +360,12 @@ TEST_F(MastersTest, ItemAmountsAreCheckedAndStoredAsTyped) {
       add.EdtItemPrice->setFocus();
       QTest::keyClicks(add.EdtItemPrice, "1a,234.5");
       EXPECT_EQ(add.EdtItemPrice->text(), "1234.5");
+      // Full-width keys pass as their ASCII ones, and the amount reads as ASCII.
+      add.EdtItemPrice->clear();
+      qmtest::TypeText(add.EdtItemPrice, QString::fromUtf8("１ａ２３４．５"));
+      EXPECT_EQ(add.EdtItemPrice->text(), QString::fromUtf8("１２３４．５"));
+      add.LeaveAmount(add.EdtItemPrice);
+      EXPECT_EQ(add.EdtItemPrice->text(), "1,234.5");
       add.EdtItemPrice->setText("1,234.5");
       add.LeaveAmount(add.EdtItemPrice);
       EXPECT_EQ(add.EdtItemPrice->text(), "1,234.5");

@@ -150,7 +150,7 @@ TEST_F(PicturesTest, PreviewFollowsTheCurrentLine) {
   // A new document clears it.
   window_->Contents().SetCurrentLine(0);
   EXPECT_FALSE(Preview().ShownRect().isEmpty());
-  messages_.Answer(true);  // 新規作成 asks first
+  messages_.Reply("保存しない");  // 新規作成 asks first: the pictures are unsaved
   window_->New1Click();
   EXPECT_TRUE(Preview().ShownRect().isEmpty());
 }
@@ -216,7 +216,7 @@ TEST_F(PicturesTest, APictureSurvivesSaveAndReopenByteForByte) {
   Load(4, photo);
   const QString saved = data_.filePath("data/data/写真付き.QM1");
   Doc().SaveFile(saved.toStdString(), "写真");
-  messages_.Answer(true);
+  messages_.Reply("保存しない");  // written behind the window's back: still unsaved to it
   window_->New1Click();
   ASSERT_TRUE(Doc().Items(0).Pic().Empty());
   EXPECT_EQ(Row(0).BtnItemPic->text(), "読込");

@@ -169,6 +169,35 @@ TEST_F(SlipDialogTest, TypedAmountsAreNormalisedWhenLeft) {
   EXPECT_EQ(total_.EdtPrePaid->text(), "0");
 }
 
+TEST_F(SlipDialogTest, FullWidthAmountsAreTakenAsTheirAsciiNumbers) {
+  receipt_.FormShow(doc_, companies_, config_);
+  const struct {
+    TSsEdit* field;
+    const char* typed;
+    const char* shown;
+  } left[] = {{receipt_.EdtUchi2, "１，２３４", "1,234"}, {receipt_.EdtUchi3, "￥５００", "500"}};
+  for (const auto& c : left) {
+    c.field->setText(QString::fromUtf8(c.typed));
+    emit c.field->editingFinished();
+    EXPECT_EQ(c.field->text(), c.shown) << c.typed;
+  }
+  receipt_.EdtUchi4->setText(QString::fromUtf8("７０００"));  // still being typed
+  const PrintJob receipt = receipt_.Job();
+  EXPECT_EQ(std::get<ReceiptSources>(receipt.Sources()).options.UchiPrice[3], "7,000");
+
+  doc_.SetTotalClaimMode(true);
+  total_.FormShow(doc_, config_, companies_);
+  total_.EdtPreClaim->setText(QString::fromUtf8("１０００００"));
+  emit total_.EdtPreClaim->editingFinished();
+  total_.EdtPrePaid->setText(QString::fromUtf8("６０，０００"));
+  emit total_.EdtPrePaid->editingFinished();
+  EXPECT_EQ(total_.EdtPreClaim->text(), "100,000");
+  EXPECT_EQ(total_.EdtResult->text(), "40,000");
+  total_.EdtPrePaid->setText(QString::fromUtf8("－５００"));
+  const PrintJob total = total_.Job();
+  EXPECT_EQ(std::get<TotalClaimSources>(total.Sources()).options.Result, "100,500");
+}
+
 TEST_F(SlipDialogTest, EachControlWritesExactlyItsOwnKey) {
   for (int slot : {0, 1}) ASSERT_TRUE(qmtest::WriteImageFile(config_.StampFileName(slot), "bmp", 8, 8));
   config_.LoadConfig(dir_.filePath("conf.ini").toStdString());

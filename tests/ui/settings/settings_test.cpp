@@ -33,6 +33,7 @@
 #include "ui/settings/setting_controls.h"
 #include "ui/settings/settings_commands.h"
 #include "ui/support/scripted_messages.h"
+#include "ui/support/typing.h"
 #include "ui/support/window_tests.h"
 
 namespace qm::ui {
@@ -258,7 +259,7 @@ TEST_F(SettingsTest, TaxRateIsRoundedToFourPlacesAndTheDocumentIsRecalculated) {
 }
 
 TEST_F(SettingsTest, ABadTaxRateKeepsTheDialogOpenWithEveryEdit) {
-  for (const char* bad : {"", "8..5", "abc", "１０", "-1"}) {
+  for (const char* bad : {"", "8..5", "abc", "１０％", "-1"}) {
     messages_.shown.clear();
     Conf([this, bad](TFormConf& d) {
       d.PageControl->setCurrentIndex(1);
@@ -290,6 +291,30 @@ TEST_F(SettingsTest, TaxFieldTakesOnlyDigitsAndThePoint) {
     EXPECT_EQ(d.EdtTax->text(), "10.5");
     d.BtnCancel->click();
   });
+}
+
+TEST_F(SettingsTest, NumbersTypedInFullWidthAreTakenAndShownInAscii) {
+  Conf([](TFormConf& d) {
+    d.EdtTax->clear();
+    d.EdtTax->setFocus();
+    qmtest::TypeText(d.EdtTax, QString::fromUtf8("１ａ０．５％"));
+    EXPECT_EQ(d.EdtTax->text(), QString::fromUtf8("１０．５"));
+    d.BtnOk->click();
+    EXPECT_EQ(d.EdtTax->text(), "10.5");
+  });
+  EXPECT_EQ(window_->Session().Config().TaxRate(), Currency::ParseDecimal("10.5"));
+  EXPECT_EQ(IniFile::Load(Conf()).ReadString("SETTING", "TAX", ""), "10.5");
+
+  SenderConf([](TFormSenderConf& d) {
+    d.StampFields[0]->clear();
+    qmtest::TypeText(d.StampFields[0], QString::fromUtf8("－５．５"));
+    d.StampFields[1]->setText(QString::fromUtf8("　１２　"));
+    d.BtnOk->click();
+    EXPECT_EQ(d.StampFields[0]->text(), "-5.5");
+    EXPECT_EQ(d.StampFields[1]->text(), "12");
+  });
+  EXPECT_EQ(window_->Session().Companies().CampanyInfoArray(0).CampanyStampSizeWidth_A4(), -5.5);
+  EXPECT_EQ(Section("CAMPANY_INFO0").at("CampanyStampWidth_A4"), "-5.5");
 }
 
 TEST_F(SettingsTest, StampsFromPicturesBecomeBitmapsOnWhiteAndCanBeDeleted) {

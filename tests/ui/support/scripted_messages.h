@@ -30,6 +30,23 @@ class ScriptedMessages final : public qm::ui::MessageSeam {
     answers.pop_front();
     return yes;
   }
+  // Answers by the caption queued with Reply(); an unexpected question is answered with
+  // its last button (the one Escape gives) and recorded.
+  int Choose(QWidget*, const QString& text, const QStringList& buttons) override {
+    asked << text;
+    if (replies.empty()) {
+      unexpected << text;
+      return static_cast<int>(buttons.size()) - 1;
+    }
+    const QString reply = replies.front();
+    replies.pop_front();
+    const int index = static_cast<int>(buttons.indexOf(reply));
+    if (index < 0) {
+      unexpected << text + " [" + reply + "]";
+      return static_cast<int>(buttons.size()) - 1;
+    }
+    return index;
+  }
   void Error(QWidget*, const QString& text) override { errors << text; }
 
   QString ChooseFolder(QWidget*, const QString& prompt) override {
@@ -66,6 +83,7 @@ class ScriptedMessages final : public qm::ui::MessageSeam {
   }
 
   void Answer(bool yes) { answers.push_back(yes); }
+  void Reply(const QString& button) { replies.push_back(button); }
   void Pick(const QColor& colour) { colours.push_back(colour); }
   void Open(const QString& file) { openFiles.push_back(file); }
   void SaveAs(const QString& file) { saveFiles.push_back(file); }
@@ -75,7 +93,7 @@ class ScriptedMessages final : public qm::ui::MessageSeam {
   std::function<void()> whileShown;
   QStringList shown, asked, errors, unexpected, prompts, saveRequests, openRequests;
   std::deque<bool> answers;
-  std::deque<QString> folders, saveFiles, openFiles;
+  std::deque<QString> folders, saveFiles, openFiles, replies;
   std::deque<QColor> colours;
   QList<QColor> colourRequests;
 };
