@@ -34,7 +34,7 @@ RecoveryCopy::RecoveryCopy(std::string folder, QObject* parent) : QObject(parent
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
   timer_.setSingleShot(true);
   timer_.setInterval(kDelayMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { Flush(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { WriteSoon(); });
   writer_.setMaxThreadCount(1);
   writer_.setExpiryTimeout(-1);
 }
@@ -49,7 +49,8 @@ void RecoveryCopy::Schedule() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void RecoveryCopy::Flush() {
+void RecoveryCopy::WriteSoon() {
+  timer_.stop();
   if (!snapshot_) return;
   auto [document, note] = snapshot_();
   note.writtenAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toStdString();
@@ -79,8 +80,7 @@ void RecoveryCopy::Remove() {
 }
 
 void RecoveryCopy::WriteNow() {
-  timer_.stop();
-  Flush();
+  WriteSoon();
   Wait();
 }
 

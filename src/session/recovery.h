@@ -58,6 +58,9 @@ class RecoveryCopy : public QObject {
   void Schedule();
   // The document is saved or given up: the copy goes (after any write under way).
   void Remove();
+  // Takes the snapshot now and hands it to the writer without waiting: what the
+  // window's thread spends on a copy.
+  void WriteSoon();
   // Writes now from the snapshot and waits for it; for tests and benchmarks.
   void WriteNow();
   // Waits until every write and removal handed to the thread is done.
@@ -80,8 +83,6 @@ class RecoveryCopy : public QObject {
   void written();
 
  private:
-  void Flush();
-
   std::string folder_;
   Snapshot snapshot_;
   QTimer timer_;

@@ -219,12 +219,13 @@ TEST(SsEdit, TypedFullWidthNumbersAreShownInAsciiOnceEnteredOrLeft) {
   } texts[] = {{"１２", "12"}, {"－１，５００．５", "-1,500.5"}, {"￥３００", "300"}, {"ー７", "-7"}};
   for (const auto& c : cases)
     for (const auto& t : texts) {
+      // Outlives the window, whose closing finishes the field once more.
+      QStringList read;
       Window window;
       auto* edit = window.Add<TSsEdit>();
       auto* after = window.Add<QLineEdit>();
       ASSERT_TRUE(window.Show());
       // Whoever reads the field when it is finished reads it converted.
-      QStringList read;
       QObject::connect(edit, &QLineEdit::editingFinished, [&] { read << edit->text(); });
       edit->setFocus(Qt::TabFocusReason);
       TypeText(edit, QString::fromUtf8(t.typed));
