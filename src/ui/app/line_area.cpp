@@ -1,5 +1,6 @@
 #include "ui/app/line_area.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -129,6 +130,11 @@ TLineInputArea::Row TLineInputArea::MakeRow(int n) {
   r.BtnItemPic->setFont(small);
   r.CBItemNoTax = new QCheckBox(canvas_);
   place(r.CBItemNoTax, "CBItemNoTax_", kTax, kRowPitch * n + 7, 17);
+  // A box without a group looks for its siblings on every uncheck: among the thousands
+  // of cells of the area that made a refresh after a deleted row take a tenth of a second.
+  auto* alone = new QButtonGroup(r.CBItemNoTax);
+  alone->setExclusive(false);
+  alone->addButton(r.CBItemNoTax);
 
   for (QWidget* w : r.Cells()) {
     w->installEventFilter(this);
