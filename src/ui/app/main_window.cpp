@@ -282,6 +282,9 @@ void TFormMain::OfferRecovery() {
   TMxEstimateObjectList& doc = session_->Document();
   doc = std::move(*found->document);
   doc.SetFileName(found->note.fileName);
+  // As an opened file: the totals are calculated, not read.
+  doc.SetTaxRate(session_->Config().TaxRate());
+  doc.DoCalc();
   session_->DocumentReplaced(found->note.comment);
   // Restored, it still differs from its file (or was never saved).
   session_->Edits().MarkUnsaved();

@@ -397,6 +397,9 @@ TEST_F(RecoveryAtStartTest, RestoreGivesTheEditedDocumentModifiedUnderItsName) {
   EXPECT_EQ(w->windowTitle(), "田中様邸[*] — Velora Quillmark");
   EXPECT_EQ(w->Contents().LineArea().RowAt(0).EditItemName->text(), "外壁塗装");
   EXPECT_EQ(w->findChild<QComboBox*>("CBKoujiName")->currentText(), "田中様邸");
+  // The totals are those of the lines, as for an opened file.
+  EXPECT_EQ(w->Document().TotalPrice(), Currency::FromYen(7590));
+  EXPECT_EQ(w->findChild<QLineEdit*>("EdGrandTotal")->text(), "7,590");
   // The copy stays until the document is saved or given up.
   EXPECT_TRUE(QFile::exists(QString::fromStdString(w->Recovery().DocumentPath())));
   messages_.Reply("保存しない");
