@@ -67,10 +67,8 @@ class DocumentSafetyTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
   void Start() {
-    window_.reset();
-    window_ = qmtest::ShowMainWindow(data_);
+    qmtest::Restart(window_, data_);
     ASSERT_TRUE(window_);
-    QApplication::setActiveWindow(window_.get());
     QApplication::processEvents();
   }
 

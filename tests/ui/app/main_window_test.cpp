@@ -48,10 +48,8 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override { Start(); }
 
   void Start() {
-    window_.reset();
-    window_ = qmtest::ShowMainWindow(data_);
+    qmtest::Restart(window_, data_);
     ASSERT_TRUE(window_);
-    QApplication::setActiveWindow(window_.get());
   }
   void WriteData(const char* name, const std::string& bytes) {
     QDir(data_.path()).mkpath("data");

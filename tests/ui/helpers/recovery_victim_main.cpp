@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
 
   // Photos make each copy big enough to be killed in the middle of writing it.
   if (window.Document().Items(0).Pic().Empty()) {
-    QImage photo(900, 700, QImage::Format_RGB32);
+    QImage photo(640, 480, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
       for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb((x * 7) ^ y, (y * 3) ^ x, x * y));
     QByteArray png;

@@ -29,6 +29,14 @@ inline std::unique_ptr<qm::ui::TFormMain> ShowMainWindow(const QTemporaryDir& di
   return window;
 }
 
+// Replaces `window` (closed without questions, if there is one) by a new window over
+// `dir`, made the active one.
+inline void Restart(std::unique_ptr<qm::ui::TFormMain>& window, const QTemporaryDir& dir) {
+  window.reset();
+  window = ShowMainWindow(dir);
+  if (window) QApplication::setActiveWindow(window.get());
+}
+
 // Runs `f` on the dialog of type D once it is the active modal window; a failure (and
 // the dialog rejected) when another one is open.
 template <class D>
