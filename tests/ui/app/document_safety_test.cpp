@@ -32,6 +32,7 @@
 #include "ui/files/file_commands.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/file_list_view.h"
+#include "support/images.h"
 #include "ui/support/scripted_messages.h"
 #include "ui/support/typing.h"
 #include "ui/support/window_tests.h"
@@ -290,6 +291,11 @@ TEST_F(DocumentSafetyTest, ControlZUndoesTheCellsTypingFirstThenTheDocumentsStep
 }
 
 TEST_F(DocumentSafetyTest, EveryStepOfTheWindowUndoesToTheBytesBefore) {
+  QDir().mkpath(data_.filePath("data"));
+  qm::WriteFileAtomically(data_.filePath("data/ItemList.dat").toStdString(), "item1,m,1200,800\r\n");
+  const QString photo = data_.filePath("photo.png");
+  ASSERT_TRUE(qmtest::WriteImageFile(photo.toStdString(), "png", 40, 30));
+  Start();
   Contents();
   Type(Row(0).EditItemName, "外壁塗装");
   Type(Row(0).MemoItemNum, "120");
@@ -310,6 +316,18 @@ TEST_F(DocumentSafetyTest, EveryStepOfTheWindowUndoesToTheBytesBefore) {
       {"入力欄を削除", [&] { W().Contents().RemoveRowsClick(); }},
       {"計算方法の変更", [&] { W().findChild<QComboBox*>("CBUnderOne")->setCurrentIndex(2); }},
       {"工事名称の入力", [&] { qmtest::TypeText(W().findChild<QComboBox*>("CBKoujiName")->lineEdit(), "屋根"); }},
+      {"アイテムの選択", [&] {
+         W().Contents().SetCurrentLine(2);
+         W().findChild<QAction*>("MItemName0")->trigger();
+       }},
+      {"画像の読込", [&] {
+         messages_.Open(photo);
+         Row(3).BtnItemPic->click();
+       }},
+      {"画像の削除", [&] {
+         messages_.Answer(true);
+         Row(3).BtnItemPic->click();
+       }},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.caption);
