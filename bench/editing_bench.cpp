@@ -59,8 +59,7 @@ struct Window {
     window.show();
     QApplication::processEvents();
     QApplication::processEvents();
-    window.Document() = std::move(*qm::CloneDocument(Sample()));
-    window.Session().DocumentReplaced();
+    window.Session().ReplaceDocument(std::move(*qm::CloneDocument(Sample())));
     window.ShowDocument();
   }
   qm::ui::TLineInputArea::Row& Row(int n) { return window.Contents().LineArea().RowAt(n); }
@@ -90,10 +89,13 @@ void BM_CellExitWithoutSteps(benchmark::State& state) {
   for (auto _ : state) {
     const int row = (n * 37) % 900;
     w.Row(row).MemoItemUnitPrice->setText(QString::number(1000 + n++));
-    qm::TMxEstimateObject& line = w.window.Document().Items(row);
+    // The write the window made before edits were steps, which the program no longer
+    // allows itself: only this floor reaches past the session.
+    auto& doc = const_cast<qm::TMxEstimateObjectList&>(w.window.Document());
+    qm::TMxEstimateObject& line = doc.Items(row);
     line.SetPrice(*qm::Currency::TryParseDecimal(w.Row(row).MemoItemUnitPrice->text().toStdString()));
     line.DoCalc();
-    w.window.Document().DoCalc();
+    doc.DoCalc();
     w.window.RefreshMainForm();
   }
 }

@@ -37,22 +37,24 @@ void BM_RefreshMainForm(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   const int lines = static_cast<int>(state.range(0));
-  qm::AddBlankLines(window.Document(), lines - window.Document().Count());
-  window.Contents().InitInputArea();
+  qm::TMxEstimateObjectList doc;
+  qm::AddBlankLines(doc, lines);
   for (int i = 0; i < lines; ++i) {
-    auto& line = window.Document().Items(i);
+    auto& line = doc.Items(i);
     line.SetName("足場架設 " + std::to_string(i));
     line.SetNum(qm::Currency::FromYen(i % 7 + 1));
     line.SetPrice(qm::Currency::FromYen(1200 + i));
     line.DoCalc();
   }
-  window.Document().DoCalc();
-  window.RefreshMainForm();
+  doc.DoCalc();
+  window.Session().ReplaceDocument(std::move(doc));
+  window.ShowDocument();
   int n = 0;
   for (auto _ : state) {
-    window.Document().Items(n % lines).SetPrice(qm::Currency::FromYen(1000 + n));
-    window.Document().Items(n % lines).DoCalc();
-    window.Document().DoCalc();
+    qm::TMxEstimateObject line = window.Document().Items(n % lines);
+    line.SetPrice(qm::Currency::FromYen(1000 + n));
+    line.DoCalc();
+    window.Session().Edits().SetLine(n % lines, line, "単価の入力");
     window.RefreshMainForm();
     ++n;
   }

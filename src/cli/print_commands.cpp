@@ -101,7 +101,7 @@ struct CliJob {
     const int dpi = Dpi(in);
     LoadSettings(session);
     // After the settings: the document keeps the rate it was loaded with (--rate).
-    session.Document() = std::move(doc);
+    session.ReplaceDocument(std::move(doc));
     const TMxEstimateObjectList& d = session.Document();
     const TMxConfigInfo& config = session.Config();
     const TMxCampanyInfoManager& companies = session.Companies();
@@ -154,7 +154,10 @@ struct CliJob {
     LoadSettings(session);
     if (customers) session.LoadCustomers();
     else session.LoadItems();
-    SetNewHeader(session.Document(), ToEraDate(QDate::currentDate()));
+    TMxEstimateObjectList dated;
+    dated.AssignHeader(session.Document());
+    SetNewHeader(dated, ToEraDate(QDate::currentDate()));
+    session.ReplaceDocument(std::move(dated));
     ListSources src;
     src.doc = &session.Document();
     src.config = &session.Config();

@@ -36,7 +36,8 @@ AppSession::AppSession(DataFolder folder, std::string historyFileName)
 
 AppSession::~AppSession() = default;
 
-void AppSession::DocumentReplaced(std::string comment) {
+void AppSession::ReplaceDocument(TMxEstimateObjectList document, std::string comment) {
+  document_ = std::move(document);
   comment_ = std::move(comment);
   edits_->Reset();
 }

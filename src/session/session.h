@@ -32,7 +32,7 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   const DataFolder& Folder() const { return folder_; }
-  TMxEstimateObjectList& Document() { return document_; }
+  // Read-only: every change is an edit (Edits()), every new document a replacement.
   const TMxEstimateObjectList& Document() const { return document_; }
   // The document's changes as undoable steps; the modified state.
   DocumentEdits& Edits() { return *edits_; }
@@ -42,9 +42,9 @@ class AppSession {
   // The comment of the file the document was opened from or saved to.
   const std::string& DocumentComment() const { return comment_; }
   void SetDocumentComment(std::string comment) { comment_ = std::move(comment); }
-  // The document was filled anew (new, opened, built from saved documents): no history,
-  // unmodified, with the comment of its file.
-  void DocumentReplaced(std::string comment = {});
+  // A new document in place of the one being edited (new, opened, built from saved
+  // documents, restored): no history, unmodified, with the comment of its file.
+  void ReplaceDocument(TMxEstimateObjectList document, std::string comment = {});
   TMxCustomerObjectList& Customers() { return customers_; }
   // The customers' e-invoice addresses (PeppolID.dat), read and saved with the customers.
   PeppolIdBook& PeppolIds() { return peppolIds_; }

@@ -33,8 +33,9 @@ class RecoveryTest : public ::testing::Test {
     session_ = std::make_unique<qm::AppSession>(qm::DataFolder(dir_.filePath("data").toStdString()),
                                                 dir_.filePath("history.ini").toStdString());
     session_->Start([](const std::string& m) { ADD_FAILURE() << m; });
-    qm::AddBlankLines(session_->Document(), qm::kMinimumLines);
-    session_->DocumentReplaced();
+    qm::TMxEstimateObjectList fresh;
+    qm::AddBlankLines(fresh, qm::kMinimumLines);
+    session_->ReplaceDocument(std::move(fresh));
   }
   qm::RecoveryCopy& Copy() { return session_->Recovery(); }
   void Edit(const std::string& name) {
@@ -48,7 +49,7 @@ class RecoveryTest : public ::testing::Test {
 };
 
 TEST_F(RecoveryTest, AModifiedDocumentIsCopiedSoonAfterAStepAndTheCopyGoesWhenSaved) {
-  session_->Document().SetFileName(dir_.filePath("data/data/田中様邸.QM1").toStdString());
+  session_->Document().SetFileName(dir_.filePath("data/data/田中様邸.QM1").toStdString());  // where, not what
   session_->SetDocumentComment("外壁 第2案");
   Edit("足場架設");
   // Not on the step itself: the copy is written later, off the typing path.
@@ -82,7 +83,7 @@ TEST_F(RecoveryTest, AModifiedDocumentIsCopiedSoonAfterAStepAndTheCopyGoesWhenSa
   session_->Edits().Undo();
   ASSERT_TRUE(RunUntil([&] { return Exists(Copy().DocumentPath()); }, 5000));
   // Given up (a new document): gone.
-  session_->DocumentReplaced();
+  session_->ReplaceDocument(qm::TMxEstimateObjectList());
   Copy().Wait();
   EXPECT_FALSE(Exists(Copy().DocumentPath()));
 }

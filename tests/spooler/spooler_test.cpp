@@ -86,8 +86,12 @@ class SpoolerTest : public ::testing::Test {
   std::unique_ptr<TFormMain> Window(const QString& file) {
     auto window = qmtest::ShowMainWindow(dir_);
     if (window) {
-      window->Session().Document().LoadFile(file.toStdString());
-      window->Session().Document().DoCalc();
+      // As 開く reads it: the settings' rate, the totals calculated.
+      qm::TMxEstimateObjectList doc;
+      doc.LoadFile(file.toStdString());
+      doc.SetTaxRate(window->Session().Config().TaxRate());
+      doc.DoCalc();
+      window->Session().ReplaceDocument(std::move(doc));
     }
     return window;
   }

@@ -194,8 +194,6 @@ void TCustomerTab::AsOneStep(const std::string& caption, const std::function<voi
   session_.Edits().Apply(caption, [this](TMxEstimateObjectList& d) { WriteInto(d); });
 }
 
-void TCustomerTab::FormContent2Object() { WriteInto(session_.Document()); }
-
 void TCustomerTab::WriteInto(TMxEstimateObjectList& d) const {
   TMxCustomerObject& c = d.CustomerInfo();
   d.SetSlipDateStrYY(S(MMYear->text()));

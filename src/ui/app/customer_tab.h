@@ -27,8 +27,8 @@ class TCustomerTab : public QWidget {
  public:
   TCustomerTab(AppSession& session, QWidget* parent = nullptr);
 
-  // Every control into the document header, not as a step (a document set up anew).
-  void FormContent2Object();
+  // Every control into the header of `d`, a document being set up anew.
+  void FormContent2Object(TMxEstimateObjectList& d) const { WriteInto(d); }
   // Runs `fill` on the controls (a customer chosen, an address looked up) and takes what
   // it changed into the document as one step.
   void AsOneStep(const std::string& caption, const std::function<void()>& fill);

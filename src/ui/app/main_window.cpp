@@ -229,12 +229,14 @@ void TFormMain::InitAll() {
   PageControl->setCurrentIndex(0);
   customerTab_->Clear();
   contentsTab_->ResetCalcSettings();
-  TMxEstimateObjectList& doc = session_->Document();
-  if (doc.Count() == 0) AddBlankLines(doc, kMinimumLines);
-  SetDefaultCalculation(doc);
+  // A new document: the settings' rate, the header from the cleared controls (the four
+  // print switches keep their state).
+  TMxEstimateObjectList fresh;
+  ResetToNewDocument(fresh);
+  fresh.SetTaxRate(session_->Config().TaxRate());
+  customerTab_->FormContent2Object(fresh);
   customerTab_->InputEventEnable(true);
-  customerTab_->FormContent2Object();
-  session_->DocumentReplaced();
+  session_->ReplaceDocument(std::move(fresh));
   contentsTab_->InitInputArea();
   RefreshMainForm();
 }
@@ -242,9 +244,7 @@ void TFormMain::InitAll() {
 void TFormMain::New1Click() {
   if (!files_->MayReplaceDocument(session_->Config().ConfirmOpenOrMake(), msg::kConfirmNew)) return;
   CommitCurrentEdit();
-  ResetToNewDocument(session_->Document());
   pictures_->ClearPreview();
-  contentsTab_->InitInputArea();
   InitAll();
 }
 
@@ -279,13 +279,12 @@ void TFormMain::OfferRecovery() {
     recovery.Wait();
     return;
   }
-  TMxEstimateObjectList& doc = session_->Document();
-  doc = std::move(*found->document);
+  TMxEstimateObjectList& doc = *found->document;
   doc.SetFileName(found->note.fileName);
   // As an opened file: the totals are calculated, not read.
   doc.SetTaxRate(session_->Config().TaxRate());
   doc.DoCalc();
-  session_->DocumentReplaced(found->note.comment);
+  session_->ReplaceDocument(std::move(doc), found->note.comment);
   // Restored, it still differs from its file (or was never saved).
   session_->Edits().MarkUnsaved();
   ShowDocument();

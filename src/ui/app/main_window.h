@@ -39,7 +39,7 @@ class TFormMain : public QMainWindow, public DocumentView {
   ~TFormMain() override;
 
   AppSession& Session() { return *session_; }
-  TMxEstimateObjectList& Document() { return session_->Document(); }
+  const TMxEstimateObjectList& Document() const { return session_->Document(); }
   TCustomerTab& Customer() { return *customerTab_; }
   TContentsTab& Contents() { return *contentsTab_; }
   CommandTable& Commands() { return *commands_; }

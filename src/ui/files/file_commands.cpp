@@ -98,11 +98,11 @@ bool FileCommands::MayReplaceDocument(bool ask, const QString& question) {
 void FileCommands::BtnOpenClick() {
   if (!MayReplaceDocument(session_.Config().ConfirmOpenOrMake(), QString::fromUtf8(kConfirmOpen))) return;
   TFormOpen& dialog = FormOpen();
-  if (dialog.ShowModal(session_.Document()) == ModalResult::Ok) {
-    TMxEstimateObjectList& doc = session_.Document();
+  if (dialog.ShowModal() == ModalResult::Ok) {
+    TMxEstimateObjectList& doc = dialog.Opened();
     doc.SetTaxRate(session_.Config().TaxRate());
     doc.DoCalc();
-    session_.DocumentReplaced(dialog.OpenedComment());
+    session_.ReplaceDocument(std::move(doc), dialog.OpenedComment());
     view_.ShowDocument();
   }
   view_.CommitCurrentEdit();
@@ -134,9 +134,12 @@ void FileCommands::MakeTotalClaimClick(TotalClaimMode mode) {
   if (!MayReplaceDocument(session_.Config().ConfirmOpenOrMake(), QString::fromUtf8(kConfirmTotalClaim))) return;
   TFormTotalClaim& chooser = FormTotalClaim();
   if (chooser.ShowModal() != ModalResult::Ok) return;
-  // Built completely before the document changes: an error leaves it as it was.
-  MakeTotalClaim(mode, chooser.Chosen(), session_.Document(), ToEraDate(QDate::currentDate()));
-  session_.DocumentReplaced();
+  // Built apart from the document: an error leaves it as it was. The tax rate and the
+  // print switches stay the document's.
+  TMxEstimateObjectList bill;
+  bill.AssignHeader(session_.Document());
+  MakeTotalClaim(mode, chooser.Chosen(), bill, ToEraDate(QDate::currentDate()));
+  session_.ReplaceDocument(std::move(bill));
   view_.ShowDocument();
 }
 

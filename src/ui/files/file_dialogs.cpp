@@ -158,13 +158,10 @@ TFormOpen::TFormOpen(std::string saveDir, TFormSearchFile& search, QWidget* pare
   connect(clear, &QPushButton::clicked, this, [this] { ClearSearchClick(); });
 }
 
-void TFormOpen::Prepare(TMxEstimateObjectList& document) {
-  FMxEstimateList = &document;
-  LVFileList->RefreshFileListView(saveDir_);
-}
+void TFormOpen::Prepare() { LVFileList->RefreshFileListView(saveDir_); }
 
-ModalResult TFormOpen::ShowModal(TMxEstimateObjectList& document) {
-  Prepare(document);
+ModalResult TFormOpen::ShowModal() {
+  Prepare();
   return ExecModal(*this);
 }
 
@@ -174,10 +171,11 @@ void TFormOpen::OpenClick() {
     ShowMessage(this, QStringLiteral("開くファイルを１つ選択してください。"));
     return;
   }
-  // The document reads into a scratch copy: a file that fails leaves it as it was.
+  // Read apart from the document being edited: a file that fails changes nothing.
   EstimateFileInfo info;
-  if (!Guarded(this, [&] { FMxEstimateList->LoadFile(EstimateFilePath(saveDir_, selected.front().fileName), &info); }))
-    return;
+  TMxEstimateObjectList read;
+  if (!Guarded(this, [&] { read.LoadFile(EstimateFilePath(saveDir_, selected.front().fileName), &info); })) return;
+  opened_ = std::move(read);
   openedComment_ = info.comment;
   CloseWith(*this, ModalResult::Ok);
 }

@@ -45,22 +45,23 @@ class TFormOpen : public QDialog {
   Q_OBJECT
  public:
   TFormOpen(std::string saveDir, TFormSearchFile& search, QWidget* parent = nullptr);
-  // Fills the list for `document`; ShowModal = Prepare + exec.
-  void Prepare(TMxEstimateObjectList& document);
-  ModalResult ShowModal(TMxEstimateObjectList& document);
+  // Fills the list; ShowModal = Prepare + exec. Ok: Opened() holds the document read.
+  void Prepare();
+  ModalResult ShowModal();
 
   void OpenClick();
   void DeleteClick();
   void SearchClick();
   void ClearSearchClick();
-  // The comment of the file last opened.
+  // The document last opened, and its file's comment.
+  TMxEstimateObjectList& Opened() { return opened_; }
   const std::string& OpenedComment() const { return openedComment_; }
   TFileListView* LVFileList;
 
  private:
   std::string saveDir_;
   TFormSearchFile& search_;
-  TMxEstimateObjectList* FMxEstimateList = nullptr;
+  TMxEstimateObjectList opened_;
   std::string openedComment_;
 };
 

@@ -97,7 +97,8 @@ class DocumentSafetyTest : public ::testing::Test {
     QDir().mkpath(SaveDir());
     const std::string path = qm::EstimateFilePath(SaveDir().toStdString(), name.toStdString());
     W().Document().SaveFile(path, comment);
-    W().Session().DocumentReplaced(comment);
+    W().Session().SetDocumentComment(comment);
+    W().Session().Edits().Reset();
     W().RefreshMainForm();
   }
   bool Modified() { return W().isWindowModified(); }

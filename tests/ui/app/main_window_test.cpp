@@ -174,8 +174,10 @@ TEST_F(MainWindowTest, HeaderControlsAreTheDocumentHeader) {
   EXPECT_TRUE(d.KoujiNamePrintCheck());
   EXPECT_EQ(d.EtcStr(), "一行目\r\n二行目");
   // And back: a document's header shows on screen.
-  W().Document().CustomerInfo().SetCustomerNameTitle("殿");
-  W().Document().SetSlipCodeStr("A-12");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) {
+    d.CustomerInfo().SetCustomerNameTitle("殿");
+    d.SetSlipCodeStr("A-12");
+  });
   W().Object2FormContent();
   EXPECT_EQ(Find<QComboBox>("CBNameTitle")->currentText(), "殿");
   EXPECT_EQ(Text("MMSlipCode"), "A-12");
@@ -349,7 +351,7 @@ TEST_F(MainWindowTest, InsertMoveDeleteAndSubtotals) {
 
 TEST_F(MainWindowTest, CopyAndPasteCarryThePicture) {
   Amount(0, "100");
-  W().Document().Items(0).Pic().Assign(qm::PictureKind::Png, "picture bytes");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.Items(0).Pic().Assign(qm::PictureKind::Png, "picture bytes"); });
   W().RefreshMainForm();
   EXPECT_EQ(Row(0).BtnItemPic->text(), "削除");
   Select(0);
@@ -446,7 +448,7 @@ TEST_F(MainWindowTest, QuestionsFollowTheConfiguration) {
 }
 
 TEST_F(MainWindowTest, TotalClaimDocumentsAreReadOnly) {
-  W().Document().SetTotalClaimMode(true);
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
   W().RefreshMainForm();
   for (QWidget* w : Row(0).Cells()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(Row(0).LblItemNo->isEnabled());
@@ -559,18 +561,18 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
   // Every command is there; edit commands are disabled in a total-claim document and the
   // others stay.
   for (const QString& id : inMenus) EXPECT_TRUE(commands.Action(id.toStdString())->isEnabled()) << id.toStdString();
-  W().Document().SetTotalClaimMode(true);
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
   W().RefreshMainForm();
   for (const char* id : {"CopyLine", "PasteLine", "MoveUp", "MoveDown", "InsertLine", "DeleteLine", "InsertSubTotal"})
     EXPECT_FALSE(commands.Action(id)->isEnabled()) << id;
   for (const char* id : {"New1", "BtnOpen", "BtnSave", "BtnMitsu", "B2", "IssuedSearch", "About"})
     EXPECT_TRUE(commands.Action(id)->isEnabled()) << id;
-  W().Document().SetTotalClaimMode(false);
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetTotalClaimMode(false); });
   W().RefreshMainForm();
   EXPECT_TRUE(commands.Action("CopyLine")->isEnabled());
 
   // A failing command ends in the general error box, and the program goes on.
-  W().Document().Items(0).SetName("kept");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.Items(0).SetName("kept"); });
   QAction* failing = commands.Add({"Failing", "失敗", nullptr, true, [] { throw qm::Error("壊れています"); }});
   failing->trigger();
   EXPECT_EQ(messages_.errors, QStringList{"壊れています"});

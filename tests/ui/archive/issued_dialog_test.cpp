@@ -47,16 +47,17 @@ class IssuedWindowTest : public ::testing::Test {
   void SetUp() override {
     window_ = qmtest::ShowMainWindow(dir_);
     ASSERT_TRUE(window_);
-    TMxEstimateObjectList& doc = window_->Document();
-    doc.CustomerInfo().SetCustomerName1("山田建設株式会社");
-    doc.CustomerInfo().SetCustomerCode("Y-01");
-    doc.SetSlipCodeStr("W-5");
-    doc.SetSlipDateStrYY("令和08");
-    doc.SetSlipDateStrMM("12");
-    doc.SetSlipDateStrDD("10");
-    doc.Items(0).SetName("足場");
-    doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
-    doc.DoCalc();
+    qmtest::EditDocument(*window_, [](TMxEstimateObjectList& doc) {
+      doc.CustomerInfo().SetCustomerName1("山田建設株式会社");
+      doc.CustomerInfo().SetCustomerCode("Y-01");
+      doc.SetSlipCodeStr("W-5");
+      doc.SetSlipDateStrYY("令和08");
+      doc.SetSlipDateStrMM("12");
+      doc.SetSlipDateStrDD("10");
+      doc.Items(0).SetName("足場");
+      doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
+      doc.DoCalc();
+    });
   }
 
   archive::IssueArchive& Archive() { return window_->Session().Archive(); }

@@ -70,8 +70,10 @@ class FileDialogsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FileDialogsTest, SaveNewAndOverwriteFromTheListDialog) {
-  W().Document().SetMemoStr("memo as comment");
-  W().Document().CustomerInfo().SetCustomerName1("山田建設");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) {
+    d.SetMemoStr("memo as comment");
+    d.CustomerInfo().SetCustomerName1("山田建設");
+  });
   qm::ui::TFormListFileSave& list = W().Files().FormListFileSave();
   list.Prepare(W().Document());
   list.show();
@@ -130,9 +132,9 @@ TEST_F(FileDialogsTest, FileNamesAreCheckedBeforeAnythingIsWritten) {
 TEST_F(FileDialogsTest, OpenLoadsExactlyOneChosenFile) {
   Saved("first", "会社一", "c1");
   Saved("second", "会社二", "c2", /*totalClaim=*/true);
-  W().Document().CustomerInfo().SetCustomerName1("before");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.CustomerInfo().SetCustomerName1("before"); });
   qm::ui::TFormOpen& open = W().Files().FormOpen();
-  open.Prepare(W().Document());
+  open.Prepare();
   open.show();
   ASSERT_EQ(open.LVFileList->topLevelItemCount(), 2);
   const int second = RowOf(open.LVFileList, "second");
@@ -143,11 +145,13 @@ TEST_F(FileDialogsTest, OpenLoadsExactlyOneChosenFile) {
   EXPECT_EQ(W().Document().CustomerInfo().CustomerName1(), "before");
   // A file whose extension is written in lower case opens like any other.
   QFile::rename(SaveDir() + "first.QM1", SaveDir() + "first.qm1");
-  open.Prepare(W().Document());
+  open.Prepare();
   SelectRows(open.LVFileList, {RowOf(open.LVFileList, "first")});
   open.OpenClick();
   EXPECT_EQ(open.result(), 1);
-  EXPECT_EQ(W().Document().CustomerInfo().CustomerName1(), "会社一");
+  // The dialog hands the document read over; the window takes it in place of its own.
+  EXPECT_EQ(open.Opened().CustomerInfo().CustomerName1(), "会社一");
+  EXPECT_EQ(W().Document().CustomerInfo().CustomerName1(), "before");
 }
 
 TEST_F(FileDialogsTest, ADamagedFileIsReportedOnceAndHidesNothing) {
@@ -155,7 +159,7 @@ TEST_F(FileDialogsTest, ADamagedFileIsReportedOnceAndHidesNothing) {
   qm::WriteFileAtomically((SaveDir() + "broken.QM1").toStdString(), std::string("\x0f\x00\x00\x00KEST", 8));
   Saved("good2", "B", "");
   qm::ui::TFormOpen& open = W().Files().FormOpen();
-  open.Prepare(W().Document());
+  open.Prepare();
   EXPECT_EQ(open.LVFileList->topLevelItemCount(), 2);
   ASSERT_EQ(messages_.errors.size(), 1);
   EXPECT_TRUE(messages_.errors.front().contains("broken")) << messages_.errors.front().toStdString();
@@ -165,7 +169,7 @@ TEST_F(FileDialogsTest, DeletingFromTheOpenDialog) {
   Saved("one", "A", "");
   Saved("two", "B", "");
   qm::ui::TFormOpen& open = W().Files().FormOpen();
-  open.Prepare(W().Document());
+  open.Prepare();
   open.LVFileList->clearSelection();
   open.DeleteClick();
   EXPECT_EQ(messages_.shown.value(0), "削除するファイルを1つ以上選択してください。");
@@ -183,7 +187,7 @@ TEST_F(FileDialogsTest, ColumnSortSharesOneDirectionFlag) {
   Saved("A", "y", "");
   Saved("c", "z", "");
   qm::ui::TFormOpen& open = W().Files().FormOpen();
-  open.Prepare(W().Document());
+  open.Prepare();
   qm::ui::TFileListView* list = open.LVFileList;
   list->SortByColumn(1);  // first click: ascending, A-Z folded
   EXPECT_EQ(list->topLevelItem(0)->text(1), "A");
@@ -275,9 +279,9 @@ TEST_F(FileDialogsTest, AFileThatFailsToOpenLeavesTheDocumentAsItWas) {
   // A header that lists fine, with the rest of the file cut off.
   const std::string bytes = qm::ReadWholeFile((SaveDir() + "whole.QM1").toStdString());
   qm::WriteFileAtomically((SaveDir() + "cut.QM1").toStdString(), bytes.substr(0, bytes.size() - 20));
-  W().Document().CustomerInfo().SetCustomerName1("kept");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.CustomerInfo().SetCustomerName1("kept"); });
   qm::ui::TFormOpen& open = W().Files().FormOpen();
-  open.Prepare(W().Document());
+  open.Prepare();
   open.show();
   ASSERT_EQ(open.LVFileList->topLevelItemCount(), 2);
   SelectRows(open.LVFileList, {RowOf(open.LVFileList, "cut")});
@@ -334,17 +338,17 @@ TEST_F(FileDialogsTest, TotalInvoicePerFileFromTheChosenRows) {
   SavedBill(SaveDir(), "4月分", "山田建設", {{"基礎", 6000}, {"型枠", 4000}});
   SavedBill(SaveDir(), "5月分", "別の会社", {{"塗装", 5000}});
   SavedBill(SaveDir(), "6月分", "選ばない", {{"足場", 9000}});
-  W().Document().SetKoujiNameStr("編集中");
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetKoujiNameStr("編集中"); });
   qm::ui::TFormTotalClaim& chooser = W().Files().FormTotalClaim();
 
-  // Answered No: nothing is shown, nothing changes.
-  messages_.Answer(false);
+  // Cancelled: nothing is shown, nothing changes.
+  messages_.Reply("キャンセル");
   W().Files().MakeTotalClaimClick(qm::TotalClaimMode::PerFile);
-  EXPECT_EQ(messages_.asked.value(0), "未保存の編集中のデータは失われます。\r\n合計請求データの作成を開始しますか？");
+  EXPECT_EQ(messages_.asked.value(0), "「無題」への変更を保存しますか？");
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_FALSE(W().Document().TotalClaimMode());
 
-  messages_.Answer(true);
+  messages_.Reply("保存しない");
   WhenModal([&] {
     EXPECT_EQ(chooser.windowTitle(), "ファイルの選択");
     ASSERT_EQ(chooser.LVFileList->topLevelItemCount(), 3);
@@ -401,8 +405,8 @@ TEST_F(FileDialogsTest, ATotalInvoiceOverAnUnreadableFileChangesNothing) {
   SavedBill(SaveDir(), "good", "A", {{"基礎", 1000}});
   const std::string bytes = qm::ReadWholeFile((SaveDir() + "good.QM1").toStdString());
   qm::WriteFileAtomically((SaveDir() + "cut.QM1").toStdString(), bytes.substr(0, bytes.size() - 20));
-  W().Document().CustomerInfo().SetCustomerName1("kept");
-  messages_.Answer(true);
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.CustomerInfo().SetCustomerName1("kept"); });
+  messages_.Reply("保存しない");
   WhenModal([&] {
     qm::ui::TFormTotalClaim& chooser = W().Files().FormTotalClaim();
     SelectRows(chooser.LVFileList, {0, 1});

@@ -43,7 +43,8 @@ class PicturesTest : public ::testing::Test {
     EXPECT_TRUE(messages_.unexpected.isEmpty()) << messages_.unexpected.join('\n').toStdString();
     EXPECT_TRUE(messages_.errors.isEmpty()) << messages_.errors.join('\n').toStdString();
   }
-  TMxEstimateObjectList& Doc() { return window_->Document(); }
+  const TMxEstimateObjectList& Doc() { return window_->Document(); }
+  void Edit(const std::function<void(TMxEstimateObjectList&)>& change) { qmtest::EditDocument(*window_, change); }
   TLineInputArea::Row& Row(int n) { return window_->Contents().LineArea().RowAt(n); }
   TPicturePreview& Preview() { return window_->Contents().PicturePreview(); }
   // The picture button of row n, with `file` chosen in the open dialog.
@@ -62,7 +63,7 @@ class PicturesTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PicturesTest, LoadingFillsAnEmptyRemarkTurnsTheButtonRedAndShowsThePreview) {
-  Doc().Items(1).SetNote("既存の備考");
+  Edit([](TMxEstimateObjectList& d) { d.Items(1).SetNote("既存の備考"); });
   window_->Refresh();
   EXPECT_EQ(Row(0).BtnItemPic->text(), "読込");
   Load(0, wide_);
@@ -144,7 +145,7 @@ TEST_F(PicturesTest, PreviewFollowsTheCurrentLine) {
   window_->Contents().SetCurrentLine(0);
   EXPECT_EQ(Preview().ShownRect(), QRect(0, 5, 159, 80));
   // A picture whose size reads as 0 (bytes that do not decode) shows nothing.
-  Doc().Items(3).Pic().Assign(PictureKind::Png, "\x89PNG\r\n\x1a\n broken");
+  Edit([](TMxEstimateObjectList& d) { d.Items(3).Pic().Assign(PictureKind::Png, "\x89PNG\r\n\x1a\n broken"); });
   window_->Contents().SetCurrentLine(3);
   EXPECT_TRUE(Preview().ShownRect().isEmpty());
   // A new document clears it.
@@ -239,9 +240,11 @@ TEST_F(PicturesTest, APictureSurvivesSaveAndReopenByteForByte) {
 }
 
 TEST_F(PicturesTest, ExportButtonWritesTheLinesWithTheEditInProgress) {
-  Doc().Items(0).SetName("足場 \"A\"");
-  Doc().Items(0).SetTotalPrice(Currency::FromYen(35000));
-  Doc().DoCalc();
+  Edit([](TMxEstimateObjectList& d) {
+    d.Items(0).SetName("足場 \"A\"");
+    d.Items(0).SetTotalPrice(Currency::FromYen(35000));
+    d.DoCalc();
+  });
   window_->Refresh();
   Row(1).EditItemEtc->setFocus();
   Row(1).EditItemEtc->setText("入力中");
@@ -265,7 +268,7 @@ TEST_F(PicturesTest, ExportButtonWritesTheLinesWithTheEditInProgress) {
 
 TEST_F(PicturesTest, TotalInvoiceRowsHaveNoPictureButton) {
   EXPECT_TRUE(Row(0).BtnItemPic->isEnabled());
-  Doc().SetTotalClaimMode(true);
+  Edit([](TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
   window_->ShowDocument();
   EXPECT_FALSE(Row(0).BtnItemPic->isEnabled());
 }

@@ -35,21 +35,23 @@ class EInvoiceDialogTest : public ::testing::Test {
     s.SaveCompanies();
     s.PeppolIds().Set("Y01", "0188:3210987654321");
     s.SaveCustomers();
-    TMxEstimateObjectList& doc = s.Document();
-    doc.CustomerInfo().SetCustomerName1("山田建設株式会社");
-    doc.CustomerInfo().SetCustomerCode("Y01");
-    doc.SetSlipCodeStr("INV-7");
-    doc.SetSlipDateStrYY("令和08");
-    doc.SetSlipDateStrMM("12");
-    doc.SetSlipDateStrDD("10");
-    doc.Items(0).SetName("足場");
-    doc.Items(0).SetItemUnit("㎡");
-    doc.Items(0).SetNum(Currency::FromYen(12));
-    doc.Items(0).SetPrice(Currency::FromYen(1500));
-    doc.Items(0).DoCalc();
-    doc.Items(1).SetName("値引き");
-    doc.Items(1).SetTotalPrice(Currency::FromYen(-2000));
-    doc.DoCalc();
+    s.Edits().Apply("テスト", [&](TMxEstimateObjectList& doc) {
+      doc.CustomerInfo().SetCustomerName1("山田建設株式会社");
+      doc.CustomerInfo().SetCustomerCode("Y01");
+      doc.SetSlipCodeStr("INV-7");
+      doc.SetSlipDateStrYY("令和08");
+      doc.SetSlipDateStrMM("12");
+      doc.SetSlipDateStrDD("10");
+      doc.Items(0).SetName("足場");
+      doc.Items(0).SetItemUnit("㎡");
+      doc.Items(0).SetNum(Currency::FromYen(12));
+      doc.Items(0).SetPrice(Currency::FromYen(1500));
+      doc.Items(0).DoCalc();
+      doc.Items(1).SetName("値引き");
+      doc.Items(1).SetTotalPrice(Currency::FromYen(-2000));
+      doc.DoCalc();
+    });
+    const TMxEstimateObjectList& doc = s.Document();
     file_ = dir_.filePath("data/data/請求.QM1");
     doc.SaveFile(file_.toStdString(), "");
   }

@@ -378,10 +378,11 @@ TEST(PrintButtonsTest, PdfOutputWritesWhereTheSaveDialogPoints) {
   TFormMain window({dir.path().toStdString(), dir.filePath("history.ini").toStdString()});
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  TMxEstimateObjectList& doc = window.Document();
-  doc.Items(0).SetName("足場");
-  doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
-  doc.DoCalc();
+  qmtest::EditDocument(window, [&](TMxEstimateObjectList& doc) {
+    doc.Items(0).SetName("足場");
+    doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
+    doc.DoCalc();
+  });
   QAction* button = window.findChild<QAction*>("BtnMitsu");
   const auto pdfFromDialog = [&] {
     QTimer::singleShot(0, [] {
@@ -437,13 +438,14 @@ TEST(PrintButtonsTest, PdfOutputEmbedsThePageFontUnlessTheSettingsSayOtherwise) 
   const auto shown = qmtest::ShowMainWindow(dir);
   ASSERT_TRUE(shown);
   TFormMain& window = *shown;
-  TMxEstimateObjectList& doc = window.Document();
-  doc.CustomerInfo().SetCustomerCode("C-0012");
-  doc.Items(0).SetName("足場 組立 ｱｼﾊﾞ");
-  doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
-  doc.Items(1).SetName("値引き");
-  doc.Items(1).SetTotalPrice(Currency::FromYen(-18000));
-  doc.DoCalc();
+  qmtest::EditDocument(window, [&](TMxEstimateObjectList& doc) {
+    doc.CustomerInfo().SetCustomerCode("C-0012");
+    doc.Items(0).SetName("足場 組立 ｱｼﾊﾞ");
+    doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
+    doc.Items(1).SetName("値引き");
+    doc.Items(1).SetTotalPrice(Currency::FromYen(-18000));
+    doc.DoCalc();
+  });
   const auto pdfFromDialog = [&](const QString& out) {
     messages.SaveAs(out);
     QTimer::singleShot(0, [] {
@@ -562,13 +564,15 @@ TEST(PrintButtonsTest, RoundingOnceIsOfferedAndChangesTheDocumentOnlyWhenAgreed)
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_EQ(window.Session().Companies().CampanyInfoArray(0).RegistNo(), "T1234567890123");
-  TMxEstimateObjectList& doc = window.Document();
-  doc.SetTaxRate(Currency::FromYen(5));
-  doc.SetTaxDecimalMode(TCalcDecimal::cdRoundUP);
-  doc.SetTaxCalcLine(true);
-  doc.Items(0).SetTotalPrice(Currency::FromYen(105));
-  doc.Items(1).SetTotalPrice(Currency::FromYen(106));
-  doc.DoCalc();
+  qmtest::EditDocument(window, [&](TMxEstimateObjectList& doc) {
+    doc.SetTaxRate(Currency::FromYen(5));
+    doc.SetTaxDecimalMode(TCalcDecimal::cdRoundUP);
+    doc.SetTaxCalcLine(true);
+    doc.Items(0).SetTotalPrice(Currency::FromYen(105));
+    doc.Items(1).SetTotalPrice(Currency::FromYen(106));
+    doc.DoCalc();
+  });
+  const TMxEstimateObjectList& doc = window.Document();
   ASSERT_EQ(doc.TotalTax(), Currency::FromYen(12));  // 6 + 6, each line rounded up
   const auto pdfFromDialog = [&](const QString& out) {
     messages.SaveAs(out);

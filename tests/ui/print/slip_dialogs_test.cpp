@@ -29,6 +29,7 @@
 #include "ui/print/print_commands.h"
 #include "print/printer_output.h"
 #include "ui/support/scripted_messages.h"
+#include "ui/support/window_tests.h"
 
 namespace qm::ui {
 namespace {
@@ -340,11 +341,12 @@ TEST(SlipButtonsTest, TotalInvoiceOnlyForATotalClaimDocumentAndPdfOfEachSheet) {
   TFormMain window({dir.path().toStdString(), dir.filePath("history.ini").toStdString()});
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  TMxEstimateObjectList& doc = window.Document();
-  doc.CustomerInfo().SetCustomerName1("山田建設");
-  doc.Items(0).SetName("足場");
-  doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
-  doc.DoCalc();
+  qmtest::EditDocument(window, [&](TMxEstimateObjectList& doc) {
+    doc.CustomerInfo().SetCustomerName1("山田建設");
+    doc.Items(0).SetName("足場");
+    doc.Items(0).SetTotalPrice(Currency::FromYen(35000));
+    doc.DoCalc();
+  });
 
   // A normal document: the message, and no dialog.
   bool dialogSeen = false;
@@ -387,7 +389,7 @@ TEST(SlipButtonsTest, TotalInvoiceOnlyForATotalClaimDocumentAndPdfOfEachSheet) {
   }
 
   // In total-claim mode the total invoice opens its dialog.
-  doc.SetTotalClaimMode(true);
+  qmtest::EditDocument(window, [](TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
   const QString out = dir.filePath("total.pdf");
   messages.SaveAs(out);
   QTimer::singleShot(0, [&] {

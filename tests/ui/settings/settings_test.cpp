@@ -236,10 +236,12 @@ TEST_F(SettingsTest, CancelChangesNothingAndTheNextOpeningShowsTheSavedValues) {
 }
 
 TEST_F(SettingsTest, TaxRateIsRoundedToFourPlacesAndTheDocumentIsRecalculated) {
-  TMxEstimateObjectList& doc = window_->Document();
-  doc.Items(0).SetName("足場");
-  doc.Items(0).SetTotalPrice(Currency::FromYen(1000));
-  doc.DoCalc();
+  qmtest::EditDocument(*window_, [&](TMxEstimateObjectList& doc) {
+    doc.Items(0).SetName("足場");
+    doc.Items(0).SetTotalPrice(Currency::FromYen(1000));
+    doc.DoCalc();
+  });
+  const TMxEstimateObjectList& doc = window_->Document();
   const struct {
     const char* typed;
     const char* rate;
@@ -362,10 +364,11 @@ TEST_F(SettingsTest, StampsFromPicturesBecomeBitmapsOnWhiteAndCanBeDeleted) {
 }
 
 TEST_F(SettingsTest, NewBandColoursReachTheEstimatePdf) {
-  TMxEstimateObjectList& doc = window_->Document();
-  doc.Items(0).SetName("足場");
-  doc.Items(0).SetTotalPrice(Currency::FromYen(1000));
-  doc.DoCalc();
+  qmtest::EditDocument(*window_, [&](TMxEstimateObjectList& doc) {
+    doc.Items(0).SetName("足場");
+    doc.Items(0).SetTotalPrice(Currency::FromYen(1000));
+    doc.DoCalc();
+  });
   const auto pdfContent = [this](const QString& name) {
     const QString out = data_.filePath(name);
     messages_.SaveAs(out);

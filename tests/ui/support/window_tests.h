@@ -29,6 +29,11 @@ inline std::unique_ptr<qm::ui::TFormMain> ShowMainWindow(const QTemporaryDir& di
   return window;
 }
 
+// Changes the window's document the way the program does, as one step of its edits.
+inline void EditDocument(qm::ui::TFormMain& window, const std::function<void(qm::TMxEstimateObjectList&)>& change) {
+  window.Session().Edits().Apply("テスト", change);
+}
+
 // Replaces `window` (closed without questions, if there is one) by a new window over
 // `dir`, made the active one.
 inline void Restart(std::unique_ptr<qm::ui::TFormMain>& window, const QTemporaryDir& dir) {
