@@ -13,6 +13,8 @@ namespace qm {
 namespace {
 
 constexpr const char* kSection = "RECOVERY";
+constexpr const char* kDocumentName = "document.QM1";
+constexpr const char* kNoteName = "document.ini";
 
 bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
 
@@ -41,8 +43,8 @@ RecoveryCopy::RecoveryCopy(std::string folder, QObject* parent) : QObject(parent
 
 RecoveryCopy::~RecoveryCopy() { writer_.waitForDone(); }
 
-std::string RecoveryCopy::DocumentPath() const { return folder_ + "document.QM1"; }
-std::string RecoveryCopy::NotePath() const { return folder_ + "document.ini"; }
+std::string RecoveryCopy::DocumentPath() const { return folder_ + kDocumentName; }
+std::string RecoveryCopy::NotePath() const { return folder_ + kNoteName; }
 
 void RecoveryCopy::Schedule() {
   // Not restarted by later steps: a user who never stops still gets a copy each second.
@@ -97,8 +99,8 @@ void RecoveryCopy::Write(const std::string& folder, const TMxEstimateObjectList&
   ini.WriteString(kSection, "FileName", note.fileName);
   ini.WriteString(kSection, "Comment", note.comment);
   ini.WriteString(kSection, "WrittenAt", note.writtenAt);
-  ini.Save(JoinPath(folder, "document.ini"));
-  document.SaveFile(JoinPath(folder, "document.QM1"), note.comment);
+  ini.Save(JoinPath(folder, kNoteName));
+  document.SaveFile(JoinPath(folder, kDocumentName), note.comment);
 }
 
 std::optional<FoundRecovery> RecoveryCopy::Find() const {

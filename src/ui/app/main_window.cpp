@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUndoStack>
@@ -45,6 +44,11 @@ const std::vector<const char*> kTotalClaimMenu = {"TotalClaimPerFile", "TotalCla
 const std::vector<const char*> kFileMenuTail = {kSeparator, "B2", "R1", kSeparator, "IssuedSearch", kSeparator, "Exit"};
 const std::vector<const char*> kEditMenu = {"Undo",     "Redo",       kSeparator, "CopyLine",   "PasteLine",
                                             "MoveUp",   "MoveDown",   "InsertLine", "DeleteLine", "InsertSubTotal"};
+const std::vector<const char*> kSettingsMenu = {"SenderConf", "Conf", "ItemListEdit", "ZipUpdate"};
+const std::vector<const char*> kToolbar = {"BtnOpen",         "BtnSave",    kSeparator,    "BtnMitsu",
+                                           "BtnTankaMitsu",   "BtnNouhin",  "BtnSeikyu",   "BtnSeikyuMeisai",
+                                           "BtnJyuryou",      "BtnRyosyu",  "BtnGoukeiSeikyu", "BtnFax",
+                                           "BtnKoujiUtiwake"};
 
 QKeySequence Keys(const char* keys) { return QKeySequence(QString::fromLatin1(keys)); }
 
@@ -54,11 +58,6 @@ bool IsUndoOrRedo(const QKeyEvent* key) {
   return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
          QKeySequence(key->keyCombination()) == Keys("Ctrl+Y");
 }
-const std::vector<const char*> kSettingsMenu = {"SenderConf", "Conf", "ItemListEdit", "ZipUpdate"};
-const std::vector<const char*> kToolbar = {"BtnOpen",         "BtnSave",    kSeparator,    "BtnMitsu",
-                                           "BtnTankaMitsu",   "BtnNouhin",  "BtnSeikyu",   "BtnSeikyuMeisai",
-                                           "BtnJyuryou",      "BtnRyosyu",  "BtnGoukeiSeikyu", "BtnFax",
-                                           "BtnKoujiUtiwake"};
 
 }  // namespace
 
@@ -320,11 +319,9 @@ void TFormMain::ShowTitle() {
 
 void TFormMain::ShowUndoCaptions() {
   const QUndoStack& stack = session_->Edits().Stack();
-  const auto caption = [](QAction* a, const char* plain, const QString& step) {
-    a->setText(step.isEmpty() ? QString::fromUtf8(plain) : QString::fromUtf8(plain).remove(QRegularExpression("\\(&.\\)$")) + ": " + step);
-  };
-  caption(commands_->Action("Undo"), "元に戻す(&U)", stack.undoText());
-  caption(commands_->Action("Redo"), "やり直し(&R)", stack.redoText());
+  const QString undo = stack.undoText(), redo = stack.redoText();
+  commands_->Action("Undo")->setText(undo.isEmpty() ? QStringLiteral("元に戻す(&U)") : QStringLiteral("元に戻す: ") + undo);
+  commands_->Action("Redo")->setText(redo.isEmpty() ? QStringLiteral("やり直し(&R)") : QStringLiteral("やり直し: ") + redo);
 }
 
 void TFormMain::ShowRestored() {
