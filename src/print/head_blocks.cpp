@@ -63,6 +63,15 @@ void BlockText(Canvas& c, int size, double left, double top, double right, const
   c.TextIn(size, c.X(left), c.Y(top), text, {c.X(left), right > 0 ? c.X(right) : c.PrintableRight()});
 }
 
+// The same for a line `pitchMm` from the next: a long text takes two lines in that room.
+void BlockTextLong(Canvas& c, int size, double left, double top, double right, double pitchMm,
+                   const std::string& text) {
+  const double middle = top + size / 72.0 * 25.4 / 2;
+  c.TextIn(size, c.X(left), c.Y(top), text,
+           c.TwoLineCellMm({c.X(left), right > 0 ? c.X(right) : c.PrintableRight()}, middle - pitchMm / 2,
+                           middle + pitchMm / 2));
+}
+
 }  // namespace
 
 void DrawNameBlock(Canvas& c, double leftMm, double topMm, const std::vector<std::string>& lines, int size,
@@ -93,7 +102,8 @@ void DrawSender(Canvas& c, const TMxCampanyInfo& company, const SenderLayout& l,
   BlockText(c, l.addressSize, l.left, l.add1Top, l.right, company.Address1());
   BlockText(c, l.addressSize, l.left, l.add2Top, l.right, company.Address2());
   const std::string names[] = {company.CampanyName1(), company.CampanyName2(), company.CampanyName3()};
-  for (int i = 0; i < 3; ++i) BlockText(c, l.nameSize, l.left, l.nameTop[i], l.right, names[i]);
+  const double pitch = l.nameTop[1] - l.nameTop[0];
+  for (int i = 0; i < 3; ++i) BlockTextLong(c, l.nameSize, l.left, l.nameTop[i], l.right, pitch, names[i]);
   if (printName) BlockText(c, l.addressSize, l.left, l.personTop, l.right, company.ChargeName());
   BlockText(c, l.addressSize, l.left, l.telTop, l.right, company.TelFax());
 }

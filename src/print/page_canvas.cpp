@@ -34,35 +34,50 @@ PlacedText Canvas::Place(int size, int x, int y, const std::string& text, const 
   const TextMeasure measure{
       [](std::string_view t, double h) { return static_cast<double>(PageImage::TextWidth(t, static_cast<int>(h))); },
       CharEndsUtf8, 1};
-  placed.fit = FitText(text, height, room, figure, measure);
+  placed.fit = FitText(text, height, room, figure, measure, cell.LineRoom());
   placed.fitted = true;
-  const int drawn = PageImage::ScaledWidth(placed.fit.text, static_cast<int>(placed.fit.size), placed.fit.scalePercent);
-  if (drawn > room && figure) {
-    placed.left = cell.right - drawn;  // a figure too wide even so keeps to its cell's right edge
-  } else {
+  const int size = static_cast<int>(placed.fit.size);
+  const auto leftOf = [&](const std::string& line, int scale) {
+    const int drawn = PageImage::ScaledWidth(line, size, scale);
+    if (drawn > room && figure) return cell.right - drawn;  // a figure too wide even so keeps to its cell's right edge
     switch (cell.align) {
-      case TextAlign::Left: placed.left = anchor; break;
-      case TextAlign::Right: placed.left = anchor - drawn; break;
-      case TextAlign::Centre: placed.left = anchor - drawn / 2; break;
+      case TextAlign::Left: return anchor;
+      case TextAlign::Right: return anchor - drawn;
+      case TextAlign::Centre: return anchor - drawn / 2;
     }
+    return anchor;
+  };
+  placed.left = leftOf(placed.fit.text, placed.fit.scalePercent);
+  if (placed.fit.TwoLines()) {
+    // Two lines share the middle of the cell's height.
+    placed.top = (cell.top + cell.bottom) / 2 - size;
+    placed.secondLeft = leftOf(placed.fit.second, placed.fit.secondScalePercent);
+    placed.secondTop = placed.top + size;
+    return placed;
   }
   // Smaller lettering stays centred on the line it was meant for.
-  placed.top = y + (height - static_cast<int>(placed.fit.size)) / 2;
+  placed.top = y + (height - size) / 2;
   return placed;
 }
 
 int Canvas::Draw(int size, const PlacedText& placed) {
   if (placed.fit.text.empty()) return placed.left;
   page_.SetFontHeight(static_cast<int>(placed.fit.size));
-  PageOp& op = page_.Text(QPoint(placed.left, placed.top), placed.fit.text);
-  op.cellLeft = placed.cell.left;
-  op.cellRight = placed.cell.right;
-  op.overrun = placed.cell.overrun;
-  if (placed.fitted) {
-    op.scalePercent = placed.fit.scalePercent;
-    op.cut = placed.fit.cut;
-    op.fitted = true;
-  }
+  const auto line = [&](QPoint at, const std::string& text, int scale, bool cut) {
+    PageOp& op = page_.Text(at, text);
+    op.cellLeft = placed.cell.left;
+    op.cellRight = placed.cell.right;
+    op.overrun = placed.cell.overrun;
+    if (placed.fitted) {
+      op.scalePercent = scale;
+      op.cut = cut;
+      op.fitted = true;
+    }
+  };
+  const bool two = placed.fit.TwoLines();
+  line(QPoint(placed.left, placed.top), placed.fit.text, placed.fit.scalePercent, placed.fit.cut && !two);
+  if (two)
+    line(QPoint(placed.secondLeft, placed.secondTop), placed.fit.second, placed.fit.secondScalePercent, placed.fit.cut);
   // The size stays set as asked for, as a plain text would have left it.
   page_.SetFontHeight(FontHeightDots(size, Dpi()));
   return placed.left;

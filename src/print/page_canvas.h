@@ -20,12 +20,17 @@ enum class TextAlign { Left, Right, Centre };
 
 // Where a text may go, in dots from the sheet's left edge. The alignment says which end
 // of the text stays put when it has to be made narrower. A figure that is still too wide
-// at the narrowest lettering may also use `overrun` dots left of the cell.
+// at the narrowest lettering may also use `overrun` dots left of the cell. A cell given a
+// `top` and `bottom` (dots from the sheet's top) takes a long text on two lines between
+// them.
 struct TextCell {
   int left = 0;
   int right = 0;
   TextAlign align = TextAlign::Left;
   int overrun = 0;
+  int top = 0;
+  int bottom = 0;
+  int LineRoom() const { return bottom > top ? bottom - top : 0; }
 };
 
 // A text placed in its cell, ready to be drawn.
@@ -35,6 +40,8 @@ struct PlacedText {
   TextFit fit;
   bool fitted = false;  // changed to stay inside the cell
   TextCell cell;
+  int secondLeft = 0;  // where the second line goes, when there is one
+  int secondTop = 0;
 };
 
 class Canvas {
@@ -67,6 +74,12 @@ class Canvas {
   // Cells in millimetres from the sheet's left edge.
   TextCell CellMm(double left, double right, TextAlign align = TextAlign::Left, double overrunMm = 0) const {
     return {X(left), X(right), align, X(overrunMm)};
+  }
+  // The same cell, taking a long text on two lines between `top` and `bottom` mm.
+  TextCell TwoLineCellMm(TextCell cell, double top, double bottom) const {
+    cell.top = Y(top);
+    cell.bottom = Y(bottom);
+    return cell;
   }
   int PrintableLeft() const { return X(kPrintMarginMm); }
   int PrintableRight() const { return g_.widthDots - X(kPrintMarginMm); }

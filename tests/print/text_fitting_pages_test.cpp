@@ -192,22 +192,64 @@ TEST_F(FittingPagesTest, WhatFitsIsUntouchedAndWhatDoesNotIsCondensedInItsColumn
   // full-width characters (385 dots) fit between 155 and 545.
   EXPECT_EQ(qmtest::OpsWith(page, Repeat("基", 11)), std::vector<std::string>{"text 155,1165 h=35 #000000 \"" +
                                                                                Repeat("基", 11) + "\""});
-  // Twenty (700 dots) are condensed to 55 %... not allowed below 60 %: drawn at 10
-  // points would need 56 %, so one size smaller and as narrow as need be.
-  const std::vector<std::string> twenty = qmtest::OpsWith(page, Repeat("礎", 20));
-  ASSERT_EQ(twenty.size(), 1u);
-  EXPECT_NE(twenty[0].find(" cell=155-545"), std::string::npos) << twenty[0];
-  EXPECT_EQ(twenty[0].find(" cut"), std::string::npos) << twenty[0];
-  // Sixty are cut, and say so.
+  // Twenty (700 dots) would need 56 %, below the 60 % floor: the row (55 dots, less a
+  // quarter millimetre at each rule) takes them on two lines of 25-dot lettering, ten
+  // characters (250 dots) each, about the row's middle (row 2 from 1210 to 1265).
+  EXPECT_EQ(qmtest::OpsWith(page, Repeat("礎", 10)),
+            (std::vector<std::string>{"text 155,1212 h=25 #000000 \"" + Repeat("礎", 10) + "\" fit=100% cell=155-545",
+                                      "text 155,1237 h=25 #000000 \"" + Repeat("礎", 10) + "\" fit=100% cell=155-545"}));
+  // Sixty are two lines at the smallest lettering two lines may take, and whole.
   const std::vector<std::string> sixty = qmtest::OpsWith(page, Repeat("工", 10));
-  ASSERT_EQ(sixty.size(), 1u);
-  EXPECT_NE(sixty[0].find(" fit=60% cell=155-545 cut"), std::string::npos) << sixty[0];
+  ASSERT_EQ(sixty.size(), 2u);
+  std::string joined;
+  for (const std::string& op : sixty) {
+    EXPECT_EQ(op.find(" cut"), std::string::npos) << op;
+    joined += op.substr(op.find('"') + 1, op.rfind('"') - op.find('"') - 1);
+  }
+  EXPECT_EQ(joined, Repeat("工", 60));
   // The 15-digit figure, as unit price and as amount, is whole and condensed in its
   // column: 19 bytes (332 dots) into the 240 between the column's rules, half a
   // millimetre in (unit price 82–107 mm, amount 107–132 mm without cost and free item).
   EXPECT_EQ(qmtest::OpsWith(page, "\"123,456,789,012,345\""),
             (std::vector<std::string>{"text 825,1440 h=35 #000000 \"123,456,789,012,345\" fit=72% cell=825-1065",
                                       "text 1075,1440 h=35 #000000 \"123,456,789,012,345\" fit=72% cell=1075-1315"}));
+}
+
+// A contractor's long item name and remark, a long construction name, payment condition
+// and company name: every character on the page, two lines in the cell, in both
+// orientations (the golden holds the operations).
+TEST_F(FittingPagesTest, LongNamesRemarksAndHeadFieldsTakeTwoLinesAndKeepEveryCharacter) {
+  const std::string name = "付帯部塗装（雨樋・破風板・軒天・水切り）ウレタン3回塗り";
+  const std::string remark = "既存塗膜の状態により下塗り材を変更する場合があります";
+  const std::string kCompany = "株式会社ベロラ塗装工業 本社営業部 外装リフォーム事業課 施工管理第二グループ 担当 山田";
+  AddLine(name, 1, 185000, remark);
+  doc_.DoCalc();
+  doc_.SetKoujiNameStr("山田様邸外壁屋根塗装工事（足場仮設・高圧洗浄・下地補修・付帯部塗装・シーリング打ち替え・"
+                       "ベランダ防水トップコート・雨樋交換・破風板金巻き・産業廃棄物処理を含む）一式");
+  doc_.SetKoujiNamePrintCheck(true);
+  doc_.SetPayConditionStr("月末締め翌月末日までに銀行振込にてお支払いください。振込手数料は貴社にてご負担願います。");
+  doc_.SetPayConditionPrintCheck(true);
+  config_.SetPrintHeadKoujiName("工事名称");
+  config_.SetPrintHeadCondition("支払条件");
+  companies_.CampanyInfoArray(0).SetCampanyName1(kCompany);
+  chart_.settings.options.PrintFreeEdit = false;
+  chart_.settings.options.PrintCost = false;
+  std::string all;
+  for (bool landscape : {false, true}) {
+    const PageImage page = Chart(TChartType::tcMitumori, kOnlyPage, landscape);
+    EXPECT_EQ(TextsOutsideTheirCells(page, "two lines"), std::vector<std::string>{});
+    std::string texts;
+    for (const PageOp& op : page.Ops())
+      if (op.kind == PageOpKind::Text) {
+        texts += op.text;
+        EXPECT_FALSE(op.cut) << op.text;
+      }
+    for (const std::string& whole : {name, remark, kCompany})
+      EXPECT_NE(texts.find(whole), std::string::npos) << whole << (landscape ? " landscape" : " portrait");
+    all += landscape ? "== landscape\n" : "== portrait\n";
+    all += qmtest::Joined(qmtest::OpsWith(page, "text "));
+  }
+  qmtest::ExpectGolden(all, "print/two_line_texts.ops");
 }
 
 TEST_F(FittingPagesTest, NoTextOfAnyPageKindLeavesItsCellOrThePrintableWidth) {
