@@ -79,6 +79,8 @@ std::string FileSafe(const std::string& text) {
   return q.isEmpty() ? std::string("名称なし") : q.toStdString();
 }
 
+std::string DatePart(const QDate& date) { return date.toString("yyyyMMdd").toStdString(); }
+
 std::string Qerror(const QSqlQuery& q) { return q.lastError().text().toStdString(); }
 
 }  // namespace
@@ -105,8 +107,15 @@ bool IsArchivedKind(TChartType kind) {
 
 std::string IssuedFileName(const QDate& slipDate, const std::string& customer, Currency total, TChartType kind,
                            std::int64_t id) {
-  return slipDate.toString("yyyyMMdd").toStdString() + "_" + FileSafe(customer) + "_" + total.ToDecimalText() + "_" +
-         KindOf(kind).name + "_" + std::to_string(id) + ".pdf";
+  return DatePart(slipDate) + "_" + FileSafe(customer) + "_" + total.ToDecimalText() + "_" + KindOf(kind).name + "_" +
+         std::to_string(id) + ".pdf";
+}
+
+std::string OutputFileName(const IssueFacts& facts) {
+  std::string name = KindOf(facts.kind).name;
+  if (!QString::fromStdString(facts.customer).trimmed().isEmpty()) name += "_" + FileSafe(facts.customer);
+  if (facts.slipDate.isValid()) name += "_" + DatePart(facts.slipDate);
+  return name + ".pdf";
 }
 
 namespace {

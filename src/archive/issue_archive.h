@@ -84,6 +84,9 @@ bool IsArchivedKind(TChartType kind);
 // the customer made safe for every file system.
 std::string IssuedFileName(const QDate& slipDate, const std::string& customer, Currency total, TChartType kind,
                            std::int64_t id);
+// The name PDF出力 proposes: <kind caption>_<customer>_YYYYMMDD.pdf, each part written as in
+// the archived copies' names; no customer and a slip date that is no date are left out.
+std::string OutputFileName(const IssueFacts& facts);
 
 class IssueArchive {
  public:

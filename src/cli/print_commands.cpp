@@ -23,6 +23,7 @@
 #include "einvoice/jp_pint.h"
 #include "model/peppol_ids.h"
 #include "pdf/slip_pdf.h"
+#include "print/chart_texts.h"
 #include "print/print_job.h"
 #include "print/page_renderer.h"
 
@@ -123,7 +124,9 @@ struct CliJob {
         TPrintTotalClaimOptions o = LoadTotalClaimConfig(ini);
         for (const auto& [key, value] : sets) SetTotalClaimOption(o, key, value);
         CalcResult(o);
-        return PrintJob::TotalClaim(sheet(o.CustomerInfo, o.PayBank, {}), o);
+        const SlipSources src = sheet(o.CustomerInfo, o.PayBank, {});
+        o.PrintBank = PrintBankOn(o.StoredPrintBank, kind, SelectedBank(src));
+        return PrintJob::TotalClaim(src, o);
       }
       case TChartType::tcFaxSender: {
         TPrintFaxOptions o = LoadFaxConfig(ini);
@@ -139,6 +142,7 @@ struct CliJob {
     src.config = &config;
     src.companies = &companies;
     src.settings = ResolveChartSettings(options, config, d);
+    src.settings.options.PrintBank = PrintBankOn(options.StoredPrintBank, kind, SelectedBank(src));
     if (taxGiven) src.settings.tax = tax;
     src.printerDpiX = src.printerDpiY = dpi;
     return PrintJob::Chart(src, kind);

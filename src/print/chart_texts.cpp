@@ -26,7 +26,9 @@ std::string GrandTotalWording(const ChartPageSources& src, TChartType kind) {
   const bool amount = src.settings.options.PrintGrandTotal;
   std::string text = kind == TChartType::tcMitumori ? " 御見積金額  " : " 合計金額  ";
   if (amount) text += src.config->CurrencyMark();
-  switch (src.settings.tax) {
+  // A bill's headline is the amount due: with tax, whatever the tax wording of the rows.
+  const bool due = TakesGrandTotalIncludeTax(kind) && src.settings.options.GrandTotalIncludeTax;
+  switch (due ? TTaxChoice::Included : src.settings.tax) {
     case TTaxChoice::NoTax:
       text += amount ? CommaAdd(true, doc.TotalPrice(), dp) + "- " : "　　　　　　　 　　　　　 ";
       break;

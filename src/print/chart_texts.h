@@ -19,7 +19,8 @@ const TMxPayBankAccount& SelectedBank(const ChartPageSources& src);
 bool PrintsQualified(const ChartPageSources& src, TChartType kind);
 
 // " 御見積金額  " (estimate) or " 合計金額  ", the currency mark and the amount when
-// 総合計金額を印刷する is ticked, then the tax wording of the tax choice.
+// 総合計金額を印刷する is ticked, then the tax wording of the tax choice; the invoice and
+// the invoice detail with 請求金額を税込で表示する word it as 税込み whatever the choice.
 std::string GrandTotalWording(const ChartPageSources& src, TChartType kind);
 
 // "caption  value" of each header field marked for printing: construction name, period,

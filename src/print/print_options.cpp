@@ -1,5 +1,7 @@
 #include "print/print_options.h"
 
+#include <QString>
+
 #include "base/ini_values.h"
 #include "print/print_keys.h"
 
@@ -21,7 +23,7 @@ constexpr PrintKey<O> kMitsuKeys[] = {
     {"PRINT_STAMP_AREA", &O::PrintStampArea},
     {"PRINT_DIRECTION", &O::PrintDirection},
     {"PRINT_NOTE", &O::PrintNote},
-    {"PRINT_BANK", &O::PrintBank},
+    {"PRINT_BANK", &O::StoredPrintBank},
     {"CHANGE_SR", &O::ChangeSR},
     {"PRINT_COPY", &O::PrintCopy},
     {"PRINT_GRAND_TOTAL_FRAME", &O::PrintGrandTotalFrame},
@@ -32,6 +34,7 @@ constexpr PrintKey<O> kMitsuKeys[] = {
     {"PRINT_PIC", &O::PrintPic},
     {"PRINT_BUNRUI", &O::PrintBunrui},
     {"PRINT_REGIST_NO", &O::PrintRegistNo},
+    {"GRAND_TOTAL_INCLUDE_TAX", &O::GrandTotalIncludeTax},
 };
 
 constexpr const char* kSettingSection = "SETTING";
@@ -41,7 +44,10 @@ constexpr const char* kSettingSection = "SETTING";
 const char* PrintSection(TChartType kind) { return IsEstimateFamily(kind) ? KindOf(kind).section : "none"; }
 
 TPrintMitsuOptions LoadPrintConfig(const IniFile& ini, TChartType kind) {
-  return LoadPrintSection<O>(ini, PrintSection(kind), kMitsuKeys);
+  O o = LoadPrintSection<O>(ini, PrintSection(kind), kMitsuKeys);
+  // A stored choice holds before the profile is known; PrintBankOn adds the default.
+  o.PrintBank = o.StoredPrintBank.value_or(false);
+  return o;
 }
 
 void SavePrintConfig(IniFile& ini, TChartType kind, const TPrintMitsuOptions& options) {
@@ -50,6 +56,7 @@ void SavePrintConfig(IniFile& ini, TChartType kind, const TPrintMitsuOptions& op
 
 void SetPrintOption(TPrintMitsuOptions& options, const std::string& key, const std::string& value) {
   SetPrintKey<O>(options, key, value, kMitsuKeys);
+  options.PrintBank = options.StoredPrintBank.value_or(options.PrintBank);
 }
 
 TPrintMitsuOptions LoadPrintConfig(const std::string& fileName, TChartType kind) {
@@ -60,6 +67,18 @@ void SavePrintConfig(const std::string& fileName, TChartType kind, const TPrintM
   IniFile ini = IniFile::Load(fileName);
   SavePrintConfig(ini, kind, options);
   ini.Save(fileName);
+}
+
+bool PrintBankOn(const std::optional<bool>& stored, TChartType kind, const TMxPayBankAccount& account) {
+  if (stored) return *stored;
+  const bool bill =
+      kind == TChartType::tcSeikyu || kind == TChartType::tcSeikyuMeisai || kind == TChartType::tcGoukeiSeikyu;
+  const auto filled = [](const std::string& text) { return !QString::fromStdString(text).trimmed().isEmpty(); };
+  return bill && (filled(account.BankName()) || filled(account.BankNo()));
+}
+
+bool TakesGrandTotalIncludeTax(TChartType kind) {
+  return kind == TChartType::tcSeikyu || kind == TChartType::tcSeikyuMeisai;
 }
 
 bool LoadYoko(const std::string& fileName) { return ReadIniBool(IniFile::Load(fileName), kSettingSection, "YOKO", false); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ini_file.h"
+#include "model/company_info.h"
 #include "model/estimate_list.h"
 #include "print/document_kinds.h"
 
@@ -23,19 +24,26 @@ struct TPrintMitsuOptions {
   bool PrintStampArea = true;          // PRINT_STAMP_AREA
   bool PrintDirection = false;         // PRINT_DIRECTION: landscape
   bool PrintNote = true;               // PRINT_NOTE
-  bool PrintBank = false;              // PRINT_BANK
+  // PRINT_BANK: 振込先を印刷する as stored; unset until the dialog has stored it.
+  std::optional<bool> StoredPrintBank;
+  // 振込先を印刷する as the page prints it: the stored choice, or the default PrintBankOn
+  // gives for the chosen account. Not a key of its own.
+  bool PrintBank = false;
   bool ChangeSR = false;               // CHANGE_SR
   bool PrintCopy = false;              // PRINT_COPY
   bool PrintGrandTotalFrame = true;    // PRINT_GRAND_TOTAL_FRAME
   bool PrintGrandTotal = true;         // PRINT_GRAND_TOTAL
   bool PrintSubtotalTotal = true;      // PRINT_SUBTOTAL_TOTAL
   bool PrintFreeEdit = true;           // PRINT_FREEEDIT
-  bool PrintCost = true;               // PRINT_COST
+  bool PrintCost = false;              // PRINT_COST: off, so that a first print shows no cost
   bool PrintPic = false;               // PRINT_PIC
   bool PrintBunrui = true;             // PRINT_BUNRUI
   // PRINT_REGIST_NO: 登録番号を印刷する on the kinds that take it; unset until the
   // dialog has stored it, and then on when the chosen profile has a number.
   std::optional<bool> PrintRegistNo;
+  // GRAND_TOTAL_INCLUDE_TAX: 請求金額を税込で表示する, read by the invoice and the invoice
+  // detail only: their grand total is the amount due, with tax.
+  bool GrandTotalIncludeTax = true;
 
   bool B5() const { return PaperSize == "B5"; }
 };
@@ -55,6 +63,15 @@ void SetPrintOption(TPrintMitsuOptions& options, const std::string& key, const s
 // The same on the file (print.ini in the data folder), replaced atomically.
 TPrintMitsuOptions LoadPrintConfig(const std::string& fileName, TChartType kind);
 void SavePrintConfig(const std::string& fileName, TChartType kind, const TPrintMitsuOptions& options);
+
+// 振込先を印刷する as printed. A stored choice always holds. Without one it is on for the
+// bills that say where to pay (請求書, 請求明細書, 合計請求書) when the account chosen in the
+// 振込先 list has a bank name or an account number, and off otherwise: the chosen
+// account is what would print, so another filled-in account of the profile does not
+// turn it on to print empty lines.
+bool PrintBankOn(const std::optional<bool>& stored, TChartType kind, const TMxPayBankAccount& account);
+// Whether the kind's dialog offers 請求金額を税込で表示する (the invoice and the invoice detail).
+bool TakesGrandTotalIncludeTax(TChartType kind);
 
 // [SETTING] YOKO: the landscape box at its last change.
 bool LoadYoko(const std::string& fileName);

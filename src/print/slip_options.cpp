@@ -25,7 +25,7 @@ constexpr PrintKey<R> kReceiptKeys[] = {
 
 constexpr PrintKey<T> kTotalClaimKeys[] = {
     {"PRINTER", &T::Printer},     {"CUSTOMER_INFO", &T::CustomerInfo}, {"PAY_BANK", &T::PayBank},
-    {"PAPER_SIZE", &T::PaperSize}, {"PRINT_NAME", &T::PrintName},       {"PRINT_BANK", &T::PrintBank},
+    {"PAPER_SIZE", &T::PaperSize}, {"PRINT_NAME", &T::PrintName},       {"PRINT_BANK", &T::StoredPrintBank},
     {"PRE_CLAIM", &T::PreClaim, false}, {"PRE_PAID", &T::PrePaid, false},
     {"PRINT_REGIST_NO", &T::PrintRegistNo},
 };
@@ -69,13 +69,17 @@ void SetReceiptOption(TPrintReceiptOptions& o, const std::string& key, const std
 }
 
 TPrintTotalClaimOptions LoadTotalClaimConfig(const IniFile& ini) {
-  return LoadPrintSection<T>(ini, kTotalClaimSection, kTotalClaimKeys);
+  T o = LoadPrintSection<T>(ini, kTotalClaimSection, kTotalClaimKeys);
+  // A stored choice holds before the profile is known; PrintBankOn adds the default.
+  o.PrintBank = o.StoredPrintBank.value_or(false);
+  return o;
 }
 void SaveTotalClaimConfig(IniFile& ini, const TPrintTotalClaimOptions& o) {
   SavePrintSection<T>(ini, kTotalClaimSection, o, kTotalClaimKeys);
 }
 void SetTotalClaimOption(TPrintTotalClaimOptions& o, const std::string& key, const std::string& value) {
   SetPrintKey<T>(o, key, value, kTotalClaimKeys);
+  o.PrintBank = o.StoredPrintBank.value_or(o.PrintBank);
   CalcResult(o);
 }
 

@@ -36,7 +36,10 @@ struct TPrintTotalClaimOptions {
   std::string PayBank;       // PAY_BANK
   std::string PaperSize;     // PAPER_SIZE
   bool PrintName = false;    // PRINT_NAME
-  bool PrintBank = false;    // PRINT_BANK
+  // PRINT_BANK as stored, unset until the dialog has stored it, and 振込先を印刷する as
+  // printed, as on the estimate family (PrintBankOn).
+  std::optional<bool> StoredPrintBank;
+  bool PrintBank = false;
   std::optional<bool> PrintRegistNo;  // PRINT_REGIST_NO, as on the estimate family
   // Not kept: 前回請求額 and 入金額 as typed (PRE_CLAIM, PRE_PAID), and 差引残高 as
   // CalcResult writes it.

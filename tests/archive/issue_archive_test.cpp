@@ -395,6 +395,31 @@ TEST_F(IssueArchiveTest, CustomerNamesAreMadeSafeForFileNames) {
   EXPECT_TRUE(archive_.Verify().bad.empty());
 }
 
+// The name PDF出力 proposes: the parts of an archived copy's name, in the order kind,
+// customer, slip date, each left out when it is not known.
+TEST(OutputFileNameTest, KindCustomerAndSlipDateAsTheArchiveWritesThem) {
+  const struct {
+    TChartType kind;
+    std::string customer;
+    QDate date;
+    std::string name;
+  } cases[] = {
+      {TChartType::tcMitumori, "山田建設", QDate(2026, 12, 9), "見積書_山田建設_20261209.pdf"},
+      {TChartType::tcSeikyu, "..株式会社/A:B ", QDate(2027, 1, 31), "請求書_株式会社_A_B_20270131.pdf"},
+      {TChartType::tcGoukeiSeikyu, "", QDate(2026, 12, 9), "合計請求書_20261209.pdf"},
+      {TChartType::tcRyosyu, "　", QDate(), "領収書.pdf"},
+      {TChartType::tcSeikyuMeisai, "...", QDate(), "請求明細書_名称なし.pdf"},
+      {TChartType::tcNouhin, std::string(300, 'a'), QDate(2026, 1, 2), "納品書_" + std::string(40, 'a') + "_20260102.pdf"},
+  };
+  for (const auto& c : cases) {
+    IssueFacts facts;
+    facts.kind = c.kind;
+    facts.customer = c.customer;
+    facts.slipDate = c.date;
+    EXPECT_EQ(OutputFileName(facts), c.name) << c.customer;
+  }
+}
+
 TEST_F(IssueArchiveTest, BackupAndRestoreCarryTheArchive) {
   archive_.Archive(Facts(TChartType::tcSeikyu, "B1", QDate(2026, 12, 1), "B", 100), Pdf("b1"));
   archive_.Archive(Facts(TChartType::tcSeikyu, "B2", QDate(2027, 1, 5), "B", 200), Pdf("b2"));

@@ -8,6 +8,7 @@
 
 #include "cli_test_support.h"
 #include "base/amount_text.h"
+#include "base/cp932.h"
 #include "support/pdf_tools.h"
 
 namespace qmtest {
@@ -96,8 +97,8 @@ TEST_F(QmPrintTest, RenderWritesTheA4PageAtTheResolution) {
 }
 
 TEST_F(QmPrintTest, OpsShowHowALongTextWasFittedIntoItsCell) {
-  // A name of 60 and a remark of 100 full-width characters in the default layout (free
-  // item, cost and remarks shown): both at the narrowest and smallest lettering, cut.
+  // A name of 60 and a remark of 100 full-width characters with every column shown (free
+  // item, cost and remarks): both at the narrowest and smallest lettering, cut.
   QByteArray json = R"({"Lines": [{"Name": ")";
   for (int i = 0; i < 60; ++i) json += "工";
   json += R"(", "Num": 1, "Price": 100, "TotalPrice": 100, "Note": ")";
@@ -105,7 +106,7 @@ TEST_F(QmPrintTest, OpsShowHowALongTextWasFittedIntoItsCell) {
   json += R"("}, {"Name": "短い", "Num": 1, "Price": 100, "TotalPrice": 100}]})";
   Write("long.json", json);
   ASSERT_EQ(Run({"build", "long.json", "long.QM1"}).exit, 0);
-  const CliResult r = Run({"render", "tcMitumori", "long.QM1", "--page", "1", "--ops"});
+  const CliResult r = Run({"render", "tcMitumori", "long.QM1", "--page", "1", "--ops", "--set", "PRINT_COST=1"});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   const QStringList lines = QString::fromUtf8(r.out).split('\n');
   int fitted = 0;
@@ -483,4 +484,92 @@ TEST_F(QmPrintTest, ThePageIsTheSameWhenTheSystemRejectsItsCopiesOfThePageFont) 
   }
 }
 
+}  // namespace qmtest
+
+// ---------------------------------------------------------------------------------------
+// A first print from a fresh data folder: no cost column, the bank account on the bills of
+// a profile that has one, the amount due at the top of the invoice; print.ini overrides.
+
+namespace qmtest {
+namespace {
+
+class QmFirstPrintTest : public QmSheetTest {
+ protected:
+  void SetUp() override {
+    Write("conf.ini", QByteArray::fromStdString(qm::cp932::Encode("[CAMPANY_INFO0]\r\nCampanyName1=Velora\r\n"
+                                                                  "BankName1=みずなら銀行\r\nBankNo1=普通 7654321\r\n")
+                                                    .bytes));
+    Write("first.json", R"({"CustomerInfo": {"CustomerName1": "山田建設", "CustomerNameTitle": "御中"},
+        "Lines": [{"Name": "足場", "Num": 1, "Price": 35000, "Cost": 27777, "TotalPrice": 35000}]})");
+    ASSERT_EQ(Run({"build", "first.json", "first.QM1"}).exit, 0);
+  }
+  QString Ops(const char* kind, QStringList more = {}) const {
+    const CliResult r = Run(QStringList{"render", kind, "first.QM1", "--page", "1", "--ops"} + more);
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    return QString::fromUtf8(r.out);
+  }
+  QString Pdf(const char* kind, const QString& out) const {
+    const CliResult r = Run({"pdf", kind, "first.QM1", out});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    ExpectValidPdf(Path(out));
+    return PdfText(Path(out)).simplified();
+  }
+};
+
+TEST_F(QmFirstPrintTest, EstimateAndInvoiceOfAFreshDataFolder) {
+  const QString estimate = Ops("tcMitumori");
+  EXPECT_TRUE(estimate.contains("\" 御見積金額  ￥35,000- (消費税別) \"")) << estimate.toStdString();
+  EXPECT_FALSE(estimate.contains("\"原価\""));
+  EXPECT_FALSE(estimate.contains("27,777"));
+  EXPECT_FALSE(estimate.contains("みずなら銀行"));
+  for (const char* bill : {"tcSeikyu", "tcSeikyuMeisai"}) {
+    const QString ops = Ops(bill);
+    EXPECT_TRUE(ops.contains("\" 合計金額  ￥38,500- (消費税込) \"")) << bill << ops.toStdString();
+    EXPECT_TRUE(ops.contains("みずなら銀行")) << bill;
+    EXPECT_FALSE(ops.contains("\"原価\"")) << bill;
+  }
+  const QString estimatePdf = Pdf("tcMitumori", "estimate.pdf");
+  EXPECT_FALSE(estimatePdf.contains("原価")) << estimatePdf.toStdString();
+  const QString invoicePdf = Pdf("tcSeikyu", "invoice.pdf");
+  EXPECT_TRUE(invoicePdf.contains("合計金額 ￥38,500- (消費税込)")) << invoicePdf.toStdString();
+  EXPECT_TRUE(invoicePdf.contains("みずなら銀行"));
+  EXPECT_TRUE(invoicePdf.contains("普通 7654321"));
+  EXPECT_FALSE(invoicePdf.contains("原価"));
+
+  // Each default gives way to --set, and a profile without an account prints none.
+  EXPECT_TRUE(Ops("tcSeikyu", {"--set", "GRAND_TOTAL_INCLUDE_TAX=0"}).contains("\" 合計金額  ￥35,000- (消費税別) \""));
+  EXPECT_FALSE(Ops("tcSeikyu", {"--set", "PRINT_BANK=0"}).contains("みずなら銀行"));
+  EXPECT_FALSE(Ops("tcSeikyu", {"--set", "CUSTOMER_INFO=会社情報2"}).contains("みずなら銀行"));
+  EXPECT_TRUE(Ops("tcMitumori", {"--set", "PRINT_COST=1"}).contains("\"原価\""));
+  const CliResult bad = Run({"render", "tcSeikyu", "first.QM1", "--page", "1", "--ops", "--set",
+                             "GRAND_TOTAL_INCLUDE_TAX=yes"});
+  EXPECT_EQ(bad.exit, 1);
+  EXPECT_TRUE(QString::fromUtf8(bad.err).contains("GRAND_TOTAL_INCLUDE_TAX")) << bad.err.toStdString();
+}
+
+TEST_F(QmFirstPrintTest, APrintIniThatStatesTheOldValuesKeepsThem) {
+  Write("print.ini", "[SEIKYU]\r\nPRINT_COST=1\r\nPRINT_BANK=0\r\nGRAND_TOTAL_INCLUDE_TAX=0\r\n"
+                     "[GOUKEI_SEIKYU]\r\nPRINT_BANK=0\r\n");
+  const QString ops = Ops("tcSeikyu");
+  EXPECT_TRUE(ops.contains("\" 合計金額  ￥35,000- (消費税別) \"")) << ops.toStdString();
+  EXPECT_TRUE(ops.contains("\"原価\""));
+  EXPECT_TRUE(ops.contains("27,777"));
+  EXPECT_FALSE(ops.contains("みずなら銀行"));
+  const QString pdf = Pdf("tcSeikyu", "old.pdf");
+  EXPECT_TRUE(pdf.contains("原価")) << pdf.toStdString();
+  EXPECT_FALSE(pdf.contains("みずなら銀行"));
+  // The invoice detail's section states nothing: its defaults.
+  EXPECT_TRUE(Ops("tcSeikyuMeisai").contains("みずなら銀行"));
+}
+
+TEST_F(QmFirstPrintTest, TheTotalInvoiceNamesTheAccountUntilPrintIniSaysNo) {
+  Saved("4月分", "山田建設", {{"基礎", 6000}});
+  ASSERT_EQ(Run({"totalclaim", "--per-file", "bill.QM1", "4月分"}).exit, 0);
+  const auto ops = [&] { return Run({"render", "tcGoukeiSeikyu", "bill.QM1", "--page", "1", "--ops"}).out; };
+  EXPECT_EQ(ops().count("\"みずなら銀行\""), 2);  // the statement and its copy
+  Write("print.ini", "[GOUKEI_SEIKYU]\r\nPRINT_BANK=0\r\n");
+  EXPECT_FALSE(ops().contains("みずなら銀行"));
+}
+
+}  // namespace
 }  // namespace qmtest

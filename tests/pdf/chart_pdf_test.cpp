@@ -267,6 +267,9 @@ TEST_F(ChartPdfTest, GrandTotalWordingByTaxChoice) {
       {TChartType::tcNouhin, TTaxChoice::NoTax, true, " 合計金額  ￥" + Total(doc_.TotalPrice()) + "- ", false, false},
       {TChartType::tcNouhin, TTaxChoice::NoTax, false, " 合計金額  　　　　　　　 　　　　　 ", false, false},
       {TChartType::tcMitumori, TTaxChoice::Exclusive, false, " 御見積金額  　　　　　　　 (消費税別) ", true, true},
+      // A bill heads with the amount due, with tax; its rows keep the tax choice.
+      {TChartType::tcSeikyuMeisai, TTaxChoice::Exclusive, true, " 合計金額  ￥" + Total(doc_.TotalPrice()) + "- (消費税込) ",
+       true, true},
   };
   TFormPDFBase base;
   for (const Case& c : cases) {
@@ -384,6 +387,7 @@ TEST_F(ChartPdfTest, TheOnlyPageOfAnEstimateIsTheGoldenContentStream) {
   doc_.SetKoujiNamePrintCheck(true);
   doc_.Items(1).SetClassNo(1);
   src_.settings.options.PrintBunrui = true;
+  src_.settings.options.PrintCost = true;  // the golden page has every column
   const QString path = dir_.filePath("golden.pdf");
   PdfWriteSettings pinned;
   pinned.clock = &qmtest::PinnedClock();

@@ -51,6 +51,7 @@ class ChartPageTest : public ::testing::Test {
     src_.printerDpiX = kDpi;
     src_.printerDpiY = kDpi;
     src_.settings.tax = TTaxChoice::Exclusive;
+    src_.settings.options.PrintCost = true;  // the column positions below count the cost column
   }
 
   void AddLines(int count) {
@@ -319,19 +320,33 @@ TEST_F(ChartPageTest, GrandTotalTextForEachTaxChoiceAndOption) {
     TChartType kind;
     TTaxChoice tax;
     bool amount;
+    bool includeTax;  // 請求金額を税込で表示する
     std::string text;
   };
   const Case cases[] = {
-      {TChartType::tcMitumori, TTaxChoice::NoTax, true, " 御見積金額  ￥1,100- "},
-      {TChartType::tcMitumori, TTaxChoice::Exclusive, true, " 御見積金額  ￥1,000- (消費税別) "},
-      {TChartType::tcMitumori, TTaxChoice::Included, true, " 御見積金額  ￥1,100- (消費税込) "},
-      {TChartType::tcNouhin, TTaxChoice::NoTax, false, " 合計金額  　　　　　　　 　　　　　 "},
-      {TChartType::tcSeikyu, TTaxChoice::Exclusive, false, " 合計金額  　　　　　　　 (消費税別) "},
-      {TChartType::tcKoujiUtiwake, TTaxChoice::Included, false, " 合計金額  　　　　　　　 (消費税込) "},
+      {TChartType::tcMitumori, TTaxChoice::NoTax, true, false, " 御見積金額  ￥1,100- "},
+      {TChartType::tcMitumori, TTaxChoice::Exclusive, true, false, " 御見積金額  ￥1,000- (消費税別) "},
+      {TChartType::tcMitumori, TTaxChoice::Included, true, false, " 御見積金額  ￥1,100- (消費税込) "},
+      {TChartType::tcNouhin, TTaxChoice::NoTax, false, false, " 合計金額  　　　　　　　 　　　　　 "},
+      {TChartType::tcSeikyu, TTaxChoice::Exclusive, false, false, " 合計金額  　　　　　　　 (消費税別) "},
+      {TChartType::tcSeikyu, TTaxChoice::Exclusive, true, false, " 合計金額  ￥1,000- (消費税別) "},
+      {TChartType::tcKoujiUtiwake, TTaxChoice::Included, false, false, " 合計金額  　　　　　　　 (消費税込) "},
+      // The bills' headline is the amount due, with tax, whatever the tax choice.
+      {TChartType::tcSeikyu, TTaxChoice::Exclusive, true, true, " 合計金額  ￥1,100- (消費税込) "},
+      {TChartType::tcSeikyu, TTaxChoice::NoTax, true, true, " 合計金額  ￥1,100- (消費税込) "},
+      {TChartType::tcSeikyuMeisai, TTaxChoice::Exclusive, true, true, " 合計金額  ￥1,100- (消費税込) "},
+      {TChartType::tcSeikyuMeisai, TTaxChoice::Included, true, true, " 合計金額  ￥1,100- (消費税込) "},
+      {TChartType::tcSeikyuMeisai, TTaxChoice::Exclusive, false, true, " 合計金額  　　　　　　　 (消費税込) "},
+      // Other kinds do not take the option.
+      {TChartType::tcMitumori, TTaxChoice::Exclusive, true, true, " 御見積金額  ￥1,000- (消費税別) "},
+      {TChartType::tcNouhin, TTaxChoice::Exclusive, true, true, " 合計金額  ￥1,000- (消費税別) "},
+      {TChartType::tcJyuryou, TTaxChoice::NoTax, true, true, " 合計金額  ￥1,100- "},
+      {TChartType::tcKoujiUtiwake, TTaxChoice::Exclusive, true, true, " 合計金額  ￥1,000- (消費税別) "},
   };
   for (const Case& c : cases) {
     src_.settings.tax = c.tax;
     Options().PrintGrandTotal = c.amount;
+    Options().GrandTotalIncludeTax = c.includeTax;
     const auto ops = OpsWith(Page(c.kind, kOnlyPage), "h=64 bold underline");
     ASSERT_EQ(ops.size(), 1u) << c.text;
     EXPECT_NE(ops[0].find("\"" + c.text + "\""), std::string::npos) << ops[0];

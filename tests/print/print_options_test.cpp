@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/atomic_file.h"
+#include "base/error.h"
 #include "support/key_table.h"
 
 using qm::TChartType;
@@ -17,11 +18,15 @@ TEST(PrintOptions, FirstUseGivesTheDefaults) {
   EXPECT_TRUE(o.PrintStampArea);
   EXPECT_FALSE(o.PrintDirection);
   EXPECT_TRUE(o.PrintNote);
+  // The bank account waits for the profile; the cost stays off the first print.
+  EXPECT_FALSE(o.StoredPrintBank.has_value());
   EXPECT_FALSE(o.PrintBank);
+  EXPECT_FALSE(o.PrintCost);
+  EXPECT_TRUE(o.GrandTotalIncludeTax);
   EXPECT_FALSE(o.ChangeSR);
   EXPECT_FALSE(o.PrintCopy);
   EXPECT_TRUE(o.PrintGrandTotalFrame && o.PrintGrandTotal && o.PrintSubtotalTotal);
-  EXPECT_TRUE(o.PrintFreeEdit && o.PrintCost && o.PrintBunrui);
+  EXPECT_TRUE(o.PrintFreeEdit && o.PrintBunrui);
   EXPECT_FALSE(o.PrintPic);
   EXPECT_FALSE(o.B5());
 }
@@ -31,24 +36,27 @@ TEST(PrintOptions, EachKindHasItsOwnSectionAndOtherSectionsStay) {
   const std::string path = dir.filePath("print.ini").toStdString();
   qm::WriteFileAtomically(path, "[FAX]\r\nCONTENT=a#CRLF#b\r\n[SEIKYU]\r\nPRINT_BANK=2\r\nPAPER_SIZE=B5\r\n");
   const qm::TPrintMitsuOptions seikyu = qm::LoadPrintConfig(path, TChartType::tcSeikyu);
-  EXPECT_TRUE(seikyu.PrintBank);  // any non-zero value
+  EXPECT_EQ(seikyu.StoredPrintBank, std::optional<bool>(true));  // any non-zero value
+  EXPECT_TRUE(seikyu.PrintBank);  // a stored choice holds before the profile is known
   EXPECT_TRUE(seikyu.B5());
-  EXPECT_FALSE(qm::LoadPrintConfig(path, TChartType::tcNouhin).PrintBank);
+  EXPECT_FALSE(qm::LoadPrintConfig(path, TChartType::tcNouhin).StoredPrintBank.has_value());
 
   qm::TPrintMitsuOptions o;
   o.Printer = "事務所のプリンタ";
   o.PrintCopy = true;
-  o.PrintCost = false;
+  o.PrintCost = true;
   qm::SavePrintConfig(path, TChartType::tcKoujiUtiwake, o);
   const qm::IniFile ini = qm::IniFile::Load(path);
   EXPECT_EQ(ini.ReadString("FAX", "CONTENT", ""), "a#CRLF#b");
   EXPECT_EQ(ini.ReadString("KOUJI_UTIWAKE", "PRINT_COPY", ""), "1");
-  EXPECT_EQ(ini.ReadString("KOUJI_UTIWAKE", "PRINT_COST", ""), "0");
+  EXPECT_EQ(ini.ReadString("KOUJI_UTIWAKE", "PRINT_COST", ""), "1");
+  // Every key but the two that wait until they are stored (PRINT_BANK, PRINT_REGIST_NO).
   EXPECT_EQ(ini.Keys("KOUJI_UTIWAKE").size(), 21u);
+  EXPECT_FALSE(ini.HasKey("KOUJI_UTIWAKE", "PRINT_BANK"));
   const qm::TPrintMitsuOptions back = qm::LoadPrintConfig(path, TChartType::tcKoujiUtiwake);
   EXPECT_EQ(back.Printer, "事務所のプリンタ");
   EXPECT_TRUE(back.PrintCopy);
-  EXPECT_FALSE(back.PrintCost);
+  EXPECT_TRUE(back.PrintCost);
   EXPECT_STREQ(qm::PrintSection(TChartType::tcJyuryou), "JYURYO");
   EXPECT_STREQ(qm::PrintSection(TChartType::tcRyosyu), "none");
 
@@ -92,16 +100,18 @@ const std::vector<KeyCase<O>>& MitsuCases() {
       qmtest::FlagKey<O>("PRINT_STAMP_AREA", "0", &O::PrintStampArea),
       qmtest::FlagKey<O>("PRINT_DIRECTION", "1", &O::PrintDirection),
       qmtest::FlagKey<O>("PRINT_NOTE", "0", &O::PrintNote),
-      qmtest::FlagKey<O>("PRINT_BANK", "1", &O::PrintBank),
+      qmtest::OptionalFlagKey<O>("PRINT_BANK", "1", &O::StoredPrintBank),
       qmtest::FlagKey<O>("CHANGE_SR", "1", &O::ChangeSR),
       qmtest::FlagKey<O>("PRINT_COPY", "1", &O::PrintCopy),
       qmtest::FlagKey<O>("PRINT_GRAND_TOTAL_FRAME", "0", &O::PrintGrandTotalFrame),
       qmtest::FlagKey<O>("PRINT_GRAND_TOTAL", "0", &O::PrintGrandTotal),
       qmtest::FlagKey<O>("PRINT_SUBTOTAL_TOTAL", "0", &O::PrintSubtotalTotal),
       qmtest::FlagKey<O>("PRINT_FREEEDIT", "0", &O::PrintFreeEdit),
-      qmtest::FlagKey<O>("PRINT_COST", "0", &O::PrintCost),
+      qmtest::FlagKey<O>("PRINT_COST", "1", &O::PrintCost),
       qmtest::FlagKey<O>("PRINT_PIC", "1", &O::PrintPic),
       qmtest::FlagKey<O>("PRINT_BUNRUI", "0", &O::PrintBunrui),
+      qmtest::OptionalFlagKey<O>("PRINT_REGIST_NO", "1", &O::PrintRegistNo),
+      qmtest::FlagKey<O>("GRAND_TOTAL_INCLUDE_TAX", "0", &O::GrandTotalIncludeTax),
   };
   return cases;
 }
@@ -152,7 +162,71 @@ TEST(PrintOptionKeys, EveryEstimateKindWritesItsOwnSection) {
     qm::IniFile ini;
     qm::SavePrintConfig(ini, kind, O{});
     EXPECT_TRUE(ini.HasSection(section)) << section;
-    EXPECT_EQ(ini.Keys(section).size(), MitsuCases().size()) << section;
+    // Unset, PRINT_BANK and PRINT_REGIST_NO are not written.
+    EXPECT_EQ(ini.Keys(section).size(), MitsuCases().size() - 2) << section;
     EXPECT_EQ(ini.ToBytes().find('[', 1), std::string::npos) << section;  // one section only
   }
+}
+
+// 振込先を印刷する before anything is stored: on for the bills whose chosen account has a
+// bank name or number, off for the rest; a stored choice holds whatever the account.
+TEST(PrintBankDefault, FollowsTheKindAndTheChosenAccountUntilStored) {
+  const auto account = [](const char* name, const char* number) {
+    qm::TMxPayBankAccount a;
+    a.SetBankName(name);
+    a.SetBankNo(number);
+    a.SetBankOwnerName("ベロラ（カ");
+    return a;
+  };
+  const qm::TMxPayBankAccount filled = account("みずほ銀行 本店", "普通 1234567"), named = account("ゆうちょ銀行", ""),
+                              numbered = account("", "当座 7654321"), blank = account("　 ", " "),
+                              empty = account("", "");
+  struct Case {
+    TChartType kind;
+    const qm::TMxPayBankAccount* account;
+    bool on;
+  };
+  const Case cases[] = {
+      {TChartType::tcSeikyu, &filled, true},         {TChartType::tcSeikyuMeisai, &filled, true},
+      {TChartType::tcGoukeiSeikyu, &filled, true},   {TChartType::tcSeikyu, &named, true},
+      {TChartType::tcSeikyuMeisai, &numbered, true}, {TChartType::tcSeikyu, &blank, false},
+      {TChartType::tcGoukeiSeikyu, &empty, false},   {TChartType::tcMitumori, &filled, false},
+      {TChartType::tcNouhin, &filled, false},        {TChartType::tcJyuryou, &filled, false},
+      {TChartType::tcRyosyu, &filled, false},        {TChartType::tcKoujiUtiwake, &filled, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(qm::KindOf(c.kind).cliName) + " " + c.account->BankName();
+    EXPECT_EQ(qm::PrintBankOn(std::nullopt, c.kind, *c.account), c.on) << what;
+    EXPECT_TRUE(qm::PrintBankOn(true, c.kind, *c.account)) << what;
+    EXPECT_FALSE(qm::PrintBankOn(false, c.kind, *c.account)) << what;
+  }
+}
+
+// A print.ini written before these defaults states the old ones; they stay, on every bill.
+TEST(PrintOptions, StoredOldValuesHoldOverTheNewDefaults) {
+  for (const auto& [kind, section] : {std::pair{TChartType::tcSeikyu, "SEIKYU"},
+                                      std::pair{TChartType::tcSeikyuMeisai, "SEIKYU_MEISAI"}}) {
+    qm::IniFile ini;
+    ini.WriteString(section, "PRINT_COST", "1");
+    ini.WriteString(section, "PRINT_BANK", "0");
+    ini.WriteString(section, "GRAND_TOTAL_INCLUDE_TAX", "0");
+    const qm::TPrintMitsuOptions o = qm::LoadPrintConfig(ini, kind);
+    EXPECT_TRUE(o.PrintCost) << section;
+    EXPECT_FALSE(o.GrandTotalIncludeTax) << section;
+    qm::TMxPayBankAccount account;
+    account.SetBankName("みずほ銀行");
+    EXPECT_FALSE(qm::PrintBankOn(o.StoredPrintBank, kind, account)) << section;
+    // Written back as they were read.
+    qm::IniFile back;
+    qm::SavePrintConfig(back, kind, o);
+    for (const char* key : {"PRINT_COST", "PRINT_BANK", "GRAND_TOTAL_INCLUDE_TAX"})
+      EXPECT_EQ(back.ReadString(section, key, ""), ini.ReadString(section, key, "")) << section << " " << key;
+  }
+  // --set takes the new key as every other.
+  qm::TPrintMitsuOptions o;
+  qm::SetPrintOption(o, "GRAND_TOTAL_INCLUDE_TAX", "0");
+  EXPECT_FALSE(o.GrandTotalIncludeTax);
+  qm::SetPrintOption(o, "PRINT_BANK", "1");
+  EXPECT_TRUE(o.PrintBank);
+  EXPECT_THROW(qm::SetPrintOption(o, "GRAND_TOTAL_INCLUDE_TAX", "yes"), qm::Error);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/key_table.h"
 
 namespace {
@@ -33,7 +35,7 @@ const std::vector<KeyCase<T>>& TotalClaimCases() {
   static const std::vector<KeyCase<T>> cases = {
       TextKey<T>("PRINTER", "事務所", &T::Printer),         TextKey<T>("CUSTOMER_INFO", "会社情報3", &T::CustomerInfo),
       TextKey<T>("PAY_BANK", "振込先情報2", &T::PayBank), TextKey<T>("PAPER_SIZE", "B5", &T::PaperSize),
-      FlagKey<T>("PRINT_NAME", "1", &T::PrintName),        FlagKey<T>("PRINT_BANK", "1", &T::PrintBank),
+      FlagKey<T>("PRINT_NAME", "1", &T::PrintName),        qmtest::OptionalFlagKey<T>("PRINT_BANK", "1", &T::StoredPrintBank),
   };
   return cases;
 }
@@ -71,7 +73,9 @@ void CheckSection(const char* section, const std::vector<KeyCase<O>>& cases, O (
   qm::IniFile baseIni;
   save(baseIni, O{});
   const auto base = qmtest::SectionValues(baseIni, section);
-  EXPECT_EQ(base.size(), cases.size()) << section << ": a key is written that the table does not know";
+  for (const auto& [key, value] : base)
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const KeyCase<O>& k) { return key == k.key; }))
+        << section << ": " << key << " is written but the table does not know it";
   const O defaults;
   for (const auto& k : cases) {
     O one;
@@ -125,6 +129,7 @@ TEST(SlipOptions, FirstUseGivesTheDefaultsOfEachSection) {
   EXPECT_EQ(r.ProvisoText, "");
   const T t = qm::LoadTotalClaimConfig(none);
   EXPECT_FALSE(t.PrintName || t.PrintBank);
+  EXPECT_FALSE(t.StoredPrintBank.has_value());  // the profile decides until it is stored
   EXPECT_EQ(t.PreClaim, "0");
   const F f = qm::LoadFaxConfig(none);
   EXPECT_EQ(f.PaperNum, 2);

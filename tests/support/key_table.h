@@ -5,6 +5,7 @@
 // go wrong together; these checks do not.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ template <class T>
 KeyCase<T> FlagKey(const char* key, std::string value, bool T::*field) {
   return {key, std::move(value), [field](T& o, const std::string& v) { o.*field = v == "1"; },
           [field](const T& o) { return std::string(o.*field ? "1" : "0"); }};
+}
+// A flag that is written only once it has been set; unset, it reads as the empty text.
+template <class T>
+KeyCase<T> OptionalFlagKey(const char* key, std::string value, std::optional<bool> T::*field) {
+  return {key, std::move(value), [field](T& o, const std::string& v) { o.*field = v == "1"; },
+          [field](const T& o) { return o.*field ? std::string(*(o.*field) ? "1" : "0") : std::string(); }};
 }
 
 // The committed fixture in tests/data, as bytes.

@@ -1,7 +1,9 @@
 #include "ui/print/print_commands.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 
@@ -39,7 +41,9 @@ constexpr PrintButton kPrintButtons[] = {
 }  // namespace
 
 PrintCommands::PrintCommands(AppSession& session, DocumentView& view)
-    : QObject(view.Window()), session_(session), view_(view) {}
+    : QObject(view.Window()), session_(session), view_(view) {
+  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
 
 PrintCommands::~PrintCommands() = default;
 
@@ -154,12 +158,22 @@ void PrintCommands::KeepIssued(const PrintJob& job, archive::IssueVia via, const
 }
 
 void PrintCommands::PdfWith(const TFormPrintBase& dialog) {
-  const QString path =
-      ChooseFileToWrite(view_.Window(), QStringLiteral("PDFファイル(*.pdf)"), QStringLiteral("pdf"), ExportFolder());
+  QWidget* window = view_.Window();
+  const PrintJob job = dialog.Job();
+  const std::string name = archive::OutputFileName(archive::FactsOf(job, archive::IssueVia::Pdf, {}, {}));
+  const QString path = ChooseFileToWrite(window, QStringLiteral("PDFファイル(*.pdf)"), QStringLiteral("pdf"),
+                                         QDir(ExportFolder()).filePath(QString::fromStdString(name)));
   if (path.isEmpty()) return;
-  const std::string pdf = pdf::WritePdf(PdfBase(), dialog.Job(), path.toStdString(), PdfSettings());
-  KeepIssued(dialog.Job(), archive::IssueVia::Pdf, path.toStdString(), [&pdf] { return pdf; },
+  // A file that cannot be written throws here: nothing below is said then.
+  const std::string pdf = pdf::WritePdf(PdfBase(), job, path.toStdString(), PdfSettings());
+  KeepIssued(job, archive::IssueVia::Pdf, path.toStdString(), [&pdf] { return pdf; },
              QStringLiteral("PDFを書き出しましたが"));
+  const QString written = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  if (AskChoice(window, QStringLiteral("PDFファイルを書き出しました。\r\n") + written,
+                {QStringLiteral("開く"), QStringLiteral("閉じる")}) != 0)
+    return;
+  if (!OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+    ShowMessage(window, written + QStringLiteral(" を開くアプリケーションが見つかりません。"));
 }
 
 void PrintCommands::PrintWith(TFormPrintBase& dialog) {

@@ -3,6 +3,7 @@
 // on 印刷, prints the document with the dialog's choices. The dialogs are made on
 // first use and kept.
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -58,9 +59,12 @@ class PrintCommands : public QObject {
   // 印刷 of a dialog: prints its job; without a printer the system's print dialog is
   // offered (it can print into a PDF file). The job's PDF is kept in the archive.
   void PrintWith(TFormPrintBase& dialog);
-  // PDF出力 of a dialog: asks for a PDF file and writes the dialog's job there; the file
-  // is kept in the archive.
+  // PDF出力 of a dialog: asks for a PDF file (proposed: kind, customer and slip date, on
+  // the desktop) and writes the dialog's job there; the file is kept in the archive. Once
+  // written, a message names the file and offers 開く.
   void PdfWith(const TFormPrintBase& dialog);
+  // Opens a written file in the desktop's viewer; tests put their own in its place.
+  std::function<bool(const QUrl&)> OpenUrl;
   // デジタルインボイス出力: the JP PINT invoice of the dialog's job, to a file chosen
   // (the slip number, ".xml", on the desktop); a refusal is said and writes nothing.
   void EInvoiceWith(const TFormPrintBase& dialog);

@@ -35,7 +35,6 @@ constexpr CheckBinding<D, O> kCheckOptions[] = {
     {&D::ChkPrintStampArea, &O::PrintStampArea},
     {&D::ChkPrintDirection, &O::PrintDirection},
     {&D::ChkPrintNote, &O::PrintNote},
-    {&D::ChkPrintBank, &O::PrintBank},
     {&D::ChkChangeSR, &O::ChangeSR},
     {&D::ChkPrintCopy, &O::PrintCopy},
     {&D::ChkPrintGrandTotalFrame, &O::PrintGrandTotalFrame},
@@ -45,6 +44,7 @@ constexpr CheckBinding<D, O> kCheckOptions[] = {
     {&D::ChkPrintCost, &O::PrintCost},
     {&D::ChkPrintPic, &O::PrintPic},
     {&D::ChkPrintBunrui, &O::PrintBunrui},
+    {&D::ChkGrandTotalIncludeTax, &O::GrandTotalIncludeTax},
 };
 
 }  // namespace
@@ -95,6 +95,9 @@ void TFormPrintMitsu::BuildControls() {
   RBTaxIncluded = new QRadioButton(QStringLiteral("税込み"), taxBox_);
   RBTaxIncluded->setObjectName("RBTaxIncluded");
   for (QRadioButton* r : {RBNoTax, RBTaxExclusive, RBTaxIncluded}) tl->addWidget(r);
+  ChkGrandTotalIncludeTax = CheckBox(taxBox_, "ChkGrandTotalIncludeTax", "請求金額を税込で表示する");
+  ChkGrandTotalIncludeTax->setToolTip(QStringLiteral("総合計金額を、税別の明細でも消費税込みの請求金額で表示します。"));
+  tl->addWidget(ChkGrandTotalIncludeTax);
   root->addWidget(taxBox_);
 
   auto* options = new QGroupBox(QStringLiteral("■印刷オプション"), this);
@@ -120,6 +123,7 @@ void TFormPrintMitsu::BuildControls() {
   }
   root->addWidget(options);
   root->addLayout(ButtonRow());
+  PrepareBank(ChkPrintBank, CBPayBank);
 
   for (QCheckBox* c : {ChkPrintDirection, ChkPrintCopy, ChkPrintNote, ChkPrintGrandTotalFrame, ChkPrintGrandTotal,
                        ChkPrintSubtotalTotal, ChkPrintFreeEdit, ChkPrintCost, ChkPrintPic, ChkPrintBunrui})
@@ -138,6 +142,7 @@ void TFormPrintMitsu::PrepareForKind(TChartType kind) {
   ChkChangeSR->setVisible(kind == TChartType::tcJyuryou);
   taxBox_->setVisible(totals);
   for (QCheckBox* c : {ChkPrintGrandTotalFrame, ChkPrintGrandTotal, ChkPrintSubtotalTotal}) c->setVisible(totals);
+  ChkGrandTotalIncludeTax->setVisible(TakesGrandTotalIncludeTax(kind));
   ChkPrintName->setChecked(false);
   ChkPrintStampArea->setChecked(true);
   ChkPrintBank->setChecked(false);
@@ -202,6 +207,7 @@ void TFormPrintMitsu::LoadPrintConfig(TChartType kind) {
   for (const auto& k : kComboOptions) SelectText(this->*k.control, o.*k.field);
   CompanyChanged();  // the company list's own signal may not have fired
   RestoreRegistNo(o.PrintRegistNo);
+  RestoreBank(kind, o.StoredPrintBank);
   for (const auto& k : kTextOptions) (this->*k.control)->setText(QString::fromStdString(o.*k.field));
   for (const auto& k : kCheckOptions) (this->*k.control)->setChecked(o.*k.field);
 }
@@ -215,6 +221,8 @@ TPrintMitsuOptions TFormPrintMitsu::Options() const {
   for (const auto& k : kTextOptions) o.*k.field = (this->*k.control)->text().toStdString();
   for (const auto& k : kCheckOptions) o.*k.field = (this->*k.control)->isChecked();
   o.PrintRegistNo = RegistNoOption();
+  o.StoredPrintBank = BankOption();
+  o.PrintBank = ChkPrintBank->isChecked();
   return o;
 }
 

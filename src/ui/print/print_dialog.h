@@ -51,7 +51,8 @@ class TFormPrintMitsu : public TFormPrintBase {
   QCheckBox *ChkPrintName = nullptr, *ChkPrintStampArea = nullptr, *ChkPrintDirection = nullptr,
             *ChkPrintNote = nullptr, *ChkPrintBank = nullptr, *ChkChangeSR = nullptr, *ChkPrintCopy = nullptr,
             *ChkPrintGrandTotalFrame = nullptr, *ChkPrintGrandTotal = nullptr, *ChkPrintSubtotalTotal = nullptr,
-            *ChkPrintFreeEdit = nullptr, *ChkPrintCost = nullptr, *ChkPrintPic = nullptr, *ChkPrintBunrui = nullptr;
+            *ChkPrintFreeEdit = nullptr, *ChkPrintCost = nullptr, *ChkPrintPic = nullptr, *ChkPrintBunrui = nullptr,
+            *ChkGrandTotalIncludeTax = nullptr;  // 請求金額を税込で表示する, the invoice and the invoice detail
   QRadioButton *RBNoTax = nullptr, *RBTaxExclusive = nullptr, *RBTaxIncluded = nullptr;
 
  protected:

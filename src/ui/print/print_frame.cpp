@@ -154,6 +154,7 @@ void TFormPrintBase::CompanyChanged() {
   const int index = std::max(0, CBCustomerInfo->currentIndex());
   printName_->setEnabled(!companies_->CampanyInfoArray(index).ChkUseLogoImage());
   RefreshRegistNo();
+  RefreshBank();
 }
 
 void TFormPrintBase::PrepareRegistNo(bool shown, const TMxEstimateObjectList* doc) {
@@ -182,6 +183,32 @@ void TFormPrintBase::RefreshRegistNo() {
 std::optional<bool> TFormPrintBase::RegistNoOption() const {
   if (ChkPrintRegistNo->isVisibleTo(this) && ChkPrintRegistNo->isEnabled()) return ChkPrintRegistNo->isChecked();
   return storedRegistNo_;
+}
+
+void TFormPrintBase::PrepareBank(QCheckBox* box, QComboBox* accounts) {
+  printBank_ = box;
+  payBanks_ = accounts;
+  // Any change of the box is the user's choice: the dialog's own changes are blocked.
+  connect(box, &QCheckBox::toggled, this, [this](bool on) { storedBank_ = on; });
+  connect(accounts, &QComboBox::currentIndexChanged, this, [this] { RefreshBank(); });
+}
+
+void TFormPrintBase::RestoreBank(TChartType kind, const std::optional<bool>& stored) {
+  bankKind_ = kind;
+  storedBank_ = stored;
+  RefreshBank();
+}
+
+void TFormPrintBase::RefreshBank() {
+  if (!printBank_ || !companies_) return;
+  const TMxCampanyInfo& company = ProfileAt(*companies_, std::max(0, CBCustomerInfo->currentIndex()));
+  const QSignalBlocker block(printBank_);
+  printBank_->setChecked(PrintBankOn(storedBank_, bankKind_, AccountAt(company, std::max(0, payBanks_->currentIndex()))));
+}
+
+std::optional<bool> TFormPrintBase::BankOption() const {
+  if (printBank_ && printBank_->isVisibleTo(this)) return printBank_->isChecked();
+  return storedBank_;
 }
 
 bool TFormPrintBase::RoundsPerLineQualified() const {

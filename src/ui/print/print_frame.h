@@ -93,6 +93,14 @@ class TFormPrintBase : public QDialog {
   // The choice to store: the box where it applies, else what was stored.
   std::optional<bool> RegistNoOption() const;
 
+  // 振込先を印刷する: the dialog's box and its account list, given once; then, on every
+  // opening, the kind and the stored choice. Unset, the box shows the default of
+  // PrintBankOn and follows the profile and the account until the user sets it.
+  void PrepareBank(QCheckBox* box, QComboBox* accounts);
+  void RestoreBank(TChartType kind, const std::optional<bool>& stored);
+  // The choice to store: the box where it shows, else what was stored.
+  std::optional<bool> BankOption() const;
+
   // Writes the dialog's section; on failure the dialog stays open.
   virtual void SavePrintConfig() = 0;
   // The preview the dialog opens.
@@ -104,6 +112,7 @@ class TFormPrintBase : public QDialog {
   void SelectPrinter(const QString& name);
   void SaveAndClose(ModalResult result);
   void RefreshRegistNo();
+  void RefreshBank();
   // Before printing a qualified invoice whose tax is rounded per line: asks whether to
   // switch the document to tax on the total.
   void AskRoundOnce();
@@ -116,6 +125,10 @@ class TFormPrintBase : public QDialog {
   QBoxLayout* buttons_ = nullptr;
   QCheckBox* printName_ = nullptr;
   std::optional<bool> storedRegistNo_;
+  QCheckBox* printBank_ = nullptr;
+  QComboBox* payBanks_ = nullptr;
+  TChartType bankKind_ = TChartType::tcMitumori;
+  std::optional<bool> storedBank_;
   const TMxEstimateObjectList* roundingDoc_ = nullptr;
 };
 

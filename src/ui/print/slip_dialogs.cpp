@@ -74,8 +74,7 @@ constexpr CheckBinding<R, RO> kReceiptChecks[] = {{&R::ChBPrintName, &RO::PrintN
 
 constexpr ComboBinding<T, TO> kTotalClaimCombos[] = {
     {&T::CBCustomerInfo, &TO::CustomerInfo}, {&T::CBPayBank, &TO::PayBank}, {&T::CBPaperSize, &TO::PaperSize}};
-constexpr CheckBinding<T, TO> kTotalClaimChecks[] = {{&T::ChBPrintName, &TO::PrintName},
-                                                    {&T::ChBPrintBank, &TO::PrintBank}};
+constexpr CheckBinding<T, TO> kTotalClaimChecks[] = {{&T::ChBPrintName, &TO::PrintName}};
 
 constexpr ComboBinding<F, FO> kFaxCombos[] = {{&F::CBCustomerInfo, &FO::CustomerInfo},
                                               {&F::CBPaperSize, &FO::PaperSize}};
@@ -304,6 +303,7 @@ TFormPrintTotalClaim::TFormPrintTotalClaim(std::string printIni, QWidget* parent
   al->addWidget(EdtResult, 2, 1);
   root->addWidget(amounts);
   root->addLayout(ButtonRow());
+  PrepareBank(ChBPrintBank, CBPayBank);
 
   for (TSsEdit* e : {EdtPreClaim, EdtPrePaid}) connect(e, &QLineEdit::editingFinished, this, [this] { CalcResult(); });
 }
@@ -333,6 +333,7 @@ void TFormPrintTotalClaim::LoadPrintConfig() {
   ShowOptions<T, TO>(*this, o, kTotalClaimCombos, {}, kTotalClaimChecks);
   CompanyChanged();
   RestoreRegistNo(o.PrintRegistNo);
+  RestoreBank(TChartType::tcGoukeiSeikyu, o.StoredPrintBank);
 }
 
 void TFormPrintTotalClaim::SavePrintConfig() { SaveSection(PrintIni(), Options(), &SaveTotalClaimConfig); }
@@ -344,6 +345,8 @@ TPrintTotalClaimOptions TFormPrintTotalClaim::Options() const {
   o.PrePaid = AmountText(EdtPrePaid);
   o.Result = AmountText(EdtResult);
   o.PrintRegistNo = RegistNoOption();
+  o.StoredPrintBank = BankOption();
+  o.PrintBank = ChBPrintBank->isChecked();
   return o;
 }
 

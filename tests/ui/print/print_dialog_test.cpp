@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include "base/amount_text.h"
 #include "base/cp932.h"
 #include "base/ini_file.h"
 #include "support/images.h"
@@ -26,6 +28,7 @@
 #include "ui/support/scripted_messages.h"
 #include "ui/support/window_tests.h"
 #include "ui/app/main_window.h"
+#include "ui/print/print_commands.h"
 #include "ui/print/print_dialog.h"
 #include "print/qualified_invoice.h"
 #include "print/printer_output.h"
@@ -82,6 +85,7 @@ TEST_F(PrintDialogTest, CaptionAndVisibleControlsFollowTheKind) {
     const char* caption;
     bool seals, bank, swap, tax, totals;
   };
+  // The bills (bank) are also the kinds that offer 請求金額を税込で表示する.
   const Case cases[] = {
       {TChartType::tcMitumori, "見積書印刷", true, false, false, true, true},
       {TChartType::tcTankaMitumori, "単価見積書印刷", true, false, false, false, false},
@@ -98,6 +102,7 @@ TEST_F(PrintDialogTest, CaptionAndVisibleControlsFollowTheKind) {
     EXPECT_EQ(dialog_.EdtCheckStampMsg->isVisibleTo(&dialog_), c.seals) << c.caption;
     EXPECT_EQ(dialog_.CBPayBank->isVisibleTo(&dialog_), c.bank) << c.caption;
     EXPECT_EQ(dialog_.ChkPrintBank->isVisibleTo(&dialog_), c.bank) << c.caption;
+    EXPECT_EQ(dialog_.ChkGrandTotalIncludeTax->isVisibleTo(&dialog_), c.bank) << c.caption;
     EXPECT_EQ(dialog_.ChkChangeSR->isVisibleTo(&dialog_), c.swap) << c.caption;
     EXPECT_EQ(dialog_.RBTaxExclusive->isVisibleTo(&dialog_), c.tax) << c.caption;
     EXPECT_EQ(dialog_.ChkPrintGrandTotalFrame->isVisibleTo(&dialog_), c.totals) << c.caption;
@@ -115,11 +120,12 @@ TEST_F(PrintDialogTest, FirstUseDefaults) {
   EXPECT_EQ(dialog_.CBPaperSize->currentText(), "A4");
   EXPECT_TRUE(dialog_.PaperA4());
   for (QCheckBox* on : {dialog_.ChkPrintStampArea, dialog_.ChkPrintGrandTotalFrame, dialog_.ChkPrintGrandTotal,
-                        dialog_.ChkPrintSubtotalTotal, dialog_.ChkPrintFreeEdit, dialog_.ChkPrintCost,
-                        dialog_.ChkPrintBunrui, dialog_.ChkPrintNote})
+                        dialog_.ChkPrintSubtotalTotal, dialog_.ChkPrintFreeEdit, dialog_.ChkPrintBunrui,
+                        dialog_.ChkPrintNote, dialog_.ChkGrandTotalIncludeTax})
     EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
+  // No cost on a first print; no bank account for a profile that has none.
   for (QCheckBox* off : {dialog_.ChkPrintCopy, dialog_.ChkPrintPic, dialog_.ChkPrintBank, dialog_.ChkChangeSR,
-                         dialog_.ChkPrintName})
+                         dialog_.ChkPrintName, dialog_.ChkPrintCost})
     EXPECT_FALSE(off->isChecked()) << off->objectName().toStdString();
   EXPECT_EQ(dialog_.EdtCheckStampMsg->text(), "検　印");
   EXPECT_EQ(dialog_.CBCheckStamp->currentText(), "印刷なし");
@@ -137,18 +143,18 @@ TEST_F(PrintDialogTest, PrintWritesTheSectionAndCancelLeavesItAlone) {
   ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
   // print.ini is Shift-JIS, as every settings file.
   seed.write(QByteArray::fromStdString(
-      cp932::Encode("[NOUHIN]\r\nPRINT_NOTE=0\r\n[MITSU]\r\nPRINT_COST=0\r\nCUSTOMER_INFO=会社情報3\r\n").bytes));
+      cp932::Encode("[NOUHIN]\r\nPRINT_NOTE=0\r\n[MITSU]\r\nPRINT_COST=1\r\nCUSTOMER_INFO=会社情報3\r\n").bytes));
   seed.close();
 
   Show(TChartType::tcMitumori);
-  EXPECT_FALSE(dialog_.ChkPrintCost->isChecked());
+  EXPECT_TRUE(dialog_.ChkPrintCost->isChecked());
   EXPECT_EQ(dialog_.CBCustomerInfo->currentText(), "会社情報3");
   dialog_.ChkPrintCopy->setChecked(true);
   dialog_.BtnCancel->click();
   EXPECT_EQ(dialog_.result(), static_cast<int>(ModalResult::Cancel));
   IniFile ini = ReadIni();
   EXPECT_FALSE(ini.HasKey("MITSU", "PRINT_COPY"));
-  EXPECT_EQ(ini.ReadString("MITSU", "PRINT_COST", ""), "0");
+  EXPECT_EQ(ini.ReadString("MITSU", "PRINT_COST", ""), "1");
   EXPECT_EQ(ini.ReadString("NOUHIN", "PRINT_NOTE", ""), "0");
   EXPECT_TRUE(ini.HasKey("SETTING", "YOKO"));  // the copy box wrote it
 
@@ -164,6 +170,8 @@ TEST_F(PrintDialogTest, PrintWritesTheSectionAndCancelLeavesItAlone) {
   EXPECT_EQ(ini.ReadString("MITSU", "CHECK_STAMP_MSG", ""), "確認");
   EXPECT_EQ(ini.ReadString("MITSU", "CUSTOMER_INFO", ""), "会社情報3");
   EXPECT_EQ(ini.ReadString("NOUHIN", "PRINT_NOTE", ""), "0");
+  // The estimate has no bank box: PRINT_BANK waits, as PRINT_REGIST_NO does.
+  EXPECT_FALSE(ini.HasKey("MITSU", "PRINT_BANK"));
   EXPECT_EQ(ini.Keys("MITSU").size(), 21u);
 }
 
@@ -324,6 +332,7 @@ TEST_F(PrintDialogTest, EachControlWritesExactlyItsOwnKey) {
       {"ChkPrintCost", "PRINT_COST"},
       {"ChkPrintPic", "PRINT_PIC"},
       {"ChkPrintBunrui", "PRINT_BUNRUI"},
+      {"ChkGrandTotalIncludeTax", "GRAND_TOTAL_INCLUDE_TAX"},
   };
   Show(TChartType::tcSeikyu);
   dialog_.BtnPrint->click();
@@ -391,43 +400,54 @@ TEST(PrintButtonsTest, PdfOutputWritesWhereTheSaveDialogPoints) {
     button->trigger();
   };
   const QString out = dir.filePath("見積.pdf");
+  const QString written = QStringLiteral("PDFファイルを書き出しました。\r\n") + QDir::toNativeSeparators(out);
   messages.SaveAs(out);
+  messages.Reply("閉じる");
   pdfFromDialog();
   ASSERT_TRUE(QFile::exists(out)) << messages.errors.join('\n').toStdString();
   qmtest::ExpectValidPdf(out);
   EXPECT_TRUE(qmtest::PdfText(out).contains("35,000"));
   ASSERT_EQ(messages.saveRequests.size(), 1);
   EXPECT_TRUE(messages.saveRequests[0].startsWith("PDFファイル(*.pdf)|pdf|"));
-  EXPECT_TRUE(messages.asked.isEmpty());
+  EXPECT_EQ(messages.asked, QStringList{written});
 
-  // Kept: the old bytes stay. Replaced: the new document is in it.
+  // Kept: the old bytes stay, and nothing is said to be written. Replaced: the new
+  // document is in it.
   QFile::remove(out);
   QFile old(out);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();
+  messages.asked.clear();
   messages.SaveAs(out);
   messages.Answer(false);
   pdfFromDialog();
-  EXPECT_EQ(messages.asked.value(0), "見積.pdf は既に存在します。\r\n上書きしますか？");
+  EXPECT_EQ(messages.asked, QStringList{"見積.pdf は既に存在します。\r\n上書きしますか？"});
   EXPECT_EQ(qmtest::ReadFileBytes(out), "old");
   messages.SaveAs(out);
   messages.Answer(true);
+  messages.Reply("閉じる");
   pdfFromDialog();
   qmtest::ExpectValidPdf(out);
+  EXPECT_EQ(messages.asked.last(), written);
 
   // Cancelled: nothing written, nothing said.
   const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+  messages.asked.clear();
   pdfFromDialog();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+  EXPECT_TRUE(messages.asked.isEmpty());
 
+  // A file that cannot be written is a failure, never said to be written.
   const QString unwritable = dir.filePath("missing/folder/見積.pdf");
   messages.SaveAs(unwritable);
   pdfFromDialog();
   ASSERT_EQ(messages.errors.size(), 1);
   EXPECT_TRUE(messages.errors[0].contains("見積.pdf")) << messages.errors[0].toStdString();
+  EXPECT_TRUE(messages.asked.isEmpty()) << messages.asked.join('\n').toStdString();
   EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+  EXPECT_TRUE(messages.unexpected.isEmpty()) << messages.unexpected.join('\n').toStdString();
 }
 
 // PDF出力 of the running program writes the embedded form, which poppler draws as MuPDF
@@ -576,22 +596,24 @@ TEST(PrintButtonsTest, RoundingOnceIsOfferedAndChangesTheDocumentOnlyWhenAgreed)
   ASSERT_EQ(doc.TotalTax(), Currency::FromYen(12));  // 6 + 6, each line rounded up
   const auto pdfFromDialog = [&](const QString& out) {
     messages.SaveAs(out);
+    messages.Reply("閉じる");  // the file is written
     QTimer::singleShot(0, [] {
       if (auto* dialog = qobject_cast<TFormPrintMitsu*>(QApplication::activeModalWidget())) dialog->BtnPdf->click();
     });
     window.findChild<QAction*>("BtnSeikyu")->trigger();
   };
+  const auto roundingQuestions = [&] { return messages.asked.count(QString::fromUtf8(kRoundOnceQuestion)); };
 
   messages.Answer(false);
   pdfFromDialog(dir.filePath("as_is.pdf"));
-  ASSERT_EQ(messages.asked.size(), 1);
+  ASSERT_EQ(roundingQuestions(), 1);
   EXPECT_EQ(messages.asked[0], QString::fromUtf8(kRoundOnceQuestion));
   EXPECT_TRUE(doc.TaxCalcLine());
   EXPECT_TRUE(qmtest::PdfText(dir.filePath("as_is.pdf")).simplified().contains("消費税 ￥12"));
 
   messages.Answer(true);
   pdfFromDialog(dir.filePath("once.pdf"));
-  ASSERT_EQ(messages.asked.size(), 2);
+  ASSERT_EQ(roundingQuestions(), 2);
   EXPECT_FALSE(doc.TaxCalcLine());
   EXPECT_EQ(doc.TotalTax(), Currency::FromYen(11));  // 10.55 rounded up once
   const QString once = qmtest::PdfText(dir.filePath("once.pdf")).simplified();
@@ -601,9 +623,254 @@ TEST(PrintButtonsTest, RoundingOnceIsOfferedAndChangesTheDocumentOnlyWhenAgreed)
 
   // Rounded once now: nothing more to ask.
   pdfFromDialog(dir.filePath("again.pdf"));
-  EXPECT_EQ(messages.asked.size(), 2);
+  EXPECT_EQ(roundingQuestions(), 2);
   EXPECT_TRUE(messages.unexpected.isEmpty()) << messages.unexpected.join('\n').toStdString();
   EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace qm::ui
+
+// ---------------------------------------------------------------------------------------
+// A first print: no cost, the bank account on a bill whose profile has one, the amount
+// due at the top of the bill; and what print.ini states holds.
+
+namespace qm::ui {
+namespace {
+
+// The headline of the first page of the dialog's job.
+std::string Headline(const TFormPrintMitsu& dialog, TChartType kind) {
+  const QStringList ops = QString::fromStdString(PrintJob::Chart(dialog.Sources(), kind).MakePage(0).Describe()).split('\n');
+  for (const QString& op : ops)
+    if (op.contains(" bold underline ") && op.contains("金額  ")) return op.mid(op.indexOf('"')).toStdString();
+  return {};
+}
+
+void GiveBankAccount(TMxCampanyInfo& company, int account, const char* name) {
+  company.PayBankAccount(account).SetBankName(name);
+  company.PayBankAccount(account).SetBankNo("普通 1234567");
+  company.PayBankAccount(account).SetBankOwnerName("ベロラ");
+}
+
+TEST_F(PrintDialogTest, BankAccountIsOnForABillUntilTheUserSaysOtherwise) {
+  AddLines(1);
+  GiveBankAccount(companies_.CampanyInfoArray(0), 0, "みずなら銀行");
+  GiveBankAccount(companies_.CampanyInfoArray(1), 1, "かしわ銀行");
+  for (const TChartType bill : {TChartType::tcSeikyu, TChartType::tcSeikyuMeisai}) {
+    Show(bill);
+    EXPECT_TRUE(dialog_.ChkPrintBank->isChecked()) << KindOf(bill).cliName;
+    EXPECT_TRUE(dialog_.Options().PrintBank);
+  }
+  // The default follows the account that would print: none in profile 2's first entry.
+  dialog_.CBCustomerInfo->setCurrentIndex(1);
+  EXPECT_FALSE(dialog_.ChkPrintBank->isChecked());
+  dialog_.CBPayBank->setCurrentIndex(1);
+  EXPECT_TRUE(dialog_.ChkPrintBank->isChecked());
+  EXPECT_NE(PrintJob::Chart(dialog_.Sources(), TChartType::tcSeikyuMeisai).MakePage(0).Describe().find("かしわ銀行"),
+            std::string::npos);
+  // The estimate has no bank account, whatever the profile.
+  Show(TChartType::tcMitumori);
+  EXPECT_FALSE(dialog_.ChkPrintBank->isChecked());
+  EXPECT_EQ(PrintJob::Chart(dialog_.Sources(), TChartType::tcMitumori).MakePage(0).Describe().find("みずなら銀行"),
+            std::string::npos);
+
+  // Once the user says no, it stays no: over a change of profile and in print.ini.
+  Show(TChartType::tcSeikyu);
+  dialog_.ChkPrintBank->click();
+  dialog_.CBCustomerInfo->setCurrentIndex(1);
+  dialog_.CBCustomerInfo->setCurrentIndex(0);
+  EXPECT_FALSE(dialog_.ChkPrintBank->isChecked());
+  dialog_.BtnPrint->click();
+  EXPECT_EQ(ReadIni().ReadString("SEIKYU", "PRINT_BANK", ""), "0");
+  Show(TChartType::tcSeikyu);
+  EXPECT_FALSE(dialog_.ChkPrintBank->isChecked());
+  // The invoice detail has its own section: still the default there.
+  Show(TChartType::tcSeikyuMeisai);
+  EXPECT_TRUE(dialog_.ChkPrintBank->isChecked());
+  EXPECT_TRUE(messages_.errors.isEmpty()) << messages_.errors.join('\n').toStdString();
+}
+
+TEST_F(PrintDialogTest, TheBillsHeadWithTheAmountDueUnlessTheBoxIsCleared) {
+  doc_.SetTaxRate(Currency::FromYen(10));
+  AddLines(10);  // 1,000 and 100 tax
+  const std::string subtotal = CommaAdd(true, doc_.SubTotalPrice(), false);
+  const std::string total = CommaAdd(true, doc_.TotalPrice(), false);
+  ASSERT_NE(subtotal, total);
+  Show(TChartType::tcSeikyu);
+  ASSERT_TRUE(dialog_.RBTaxExclusive->isChecked());
+  EXPECT_EQ(Headline(dialog_, TChartType::tcSeikyu), "\" 合計金額  ￥" + total + "- (消費税込) \"");
+  dialog_.ChkGrandTotalIncludeTax->click();
+  EXPECT_EQ(Headline(dialog_, TChartType::tcSeikyu), "\" 合計金額  ￥" + subtotal + "- (消費税別) \"");
+  dialog_.BtnPrint->click();
+  EXPECT_EQ(ReadIni().ReadString("SEIKYU", "GRAND_TOTAL_INCLUDE_TAX", ""), "0");
+  // Kept per kind; the estimate does not take it.
+  Show(TChartType::tcSeikyuMeisai);
+  EXPECT_TRUE(dialog_.ChkGrandTotalIncludeTax->isChecked());
+  Show(TChartType::tcMitumori);
+  EXPECT_EQ(Headline(dialog_, TChartType::tcMitumori), "\" 御見積金額  ￥" + subtotal + "- (消費税別) \"");
+}
+
+// A print.ini written before these defaults keeps what it states.
+TEST_F(PrintDialogTest, StoredOldValuesHoldOverTheNewDefaults) {
+  AddLines(10);
+  GiveBankAccount(companies_.CampanyInfoArray(0), 0, "みずなら銀行");
+  QFile seed(dir_.filePath("print.ini"));
+  ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+  seed.write("[SEIKYU]\r\nPRINT_COST=1\r\nPRINT_BANK=0\r\nGRAND_TOTAL_INCLUDE_TAX=0\r\n");
+  seed.close();
+  Show(TChartType::tcSeikyu);
+  EXPECT_TRUE(dialog_.ChkPrintCost->isChecked());
+  EXPECT_FALSE(dialog_.ChkPrintBank->isChecked());
+  EXPECT_FALSE(dialog_.ChkGrandTotalIncludeTax->isChecked());
+  const std::string page = PrintJob::Chart(dialog_.Sources(), TChartType::tcSeikyu).MakePage(0).Describe();
+  EXPECT_NE(page.find("\"原価\""), std::string::npos);
+  EXPECT_EQ(page.find("みずなら銀行"), std::string::npos);
+  EXPECT_NE(page.find("(消費税別)"), std::string::npos);
+  dialog_.BtnPrint->click();
+  const IniFile ini = ReadIni();
+  EXPECT_EQ(ini.ReadString("SEIKYU", "PRINT_COST", ""), "1");
+  EXPECT_EQ(ini.ReadString("SEIKYU", "PRINT_BANK", ""), "0");
+  EXPECT_EQ(ini.ReadString("SEIKYU", "GRAND_TOTAL_INCLUDE_TAX", ""), "0");
+}
+
+// The main window over a fresh data folder whose first profile has a bank account.
+class FirstPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(dir_.path()).mkpath("data");
+    QFile conf(dir_.filePath("data/conf.ini"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QByteArray::fromStdString(
+        cp932::Encode("[CAMPANY_INFO0]\r\nCampanyName1=ベロラ工務店\r\nBankName1=みずなら銀行 本店\r\n"
+                      "BankNo1=普通 7654321\r\nOwnerName1=ベロラ\r\n")
+            .bytes));
+    conf.close();
+    window_ = qmtest::ShowMainWindow(dir_);
+    ASSERT_TRUE(window_);
+    qmtest::EditDocument(*window_, [](TMxEstimateObjectList& doc) {
+      doc.CustomerInfo().SetCustomerName1("山田建設");
+      doc.Items(0).SetName("足場");
+      doc.Items(0).SetNum(Currency::FromYen(1));
+      doc.Items(0).SetPrice(Currency::FromYen(35000));
+      doc.Items(0).SetCost(Currency::FromYen(27777));
+      doc.Items(0).DoCalc();
+      doc.DoCalc();
+    });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(messages_.errors.isEmpty()) << messages_.errors.join('\n').toStdString();
+  }
+
+  // PDF出力 of the kind's button, as the dialog opens.
+  QString Pdf(const char* button, const QString& name) {
+    const QString out = dir_.filePath(name);
+    messages_.SaveAs(out);
+    messages_.Reply("閉じる");
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<TFormPrintMitsu*>(QApplication::activeModalWidget())) dialog->BtnPdf->click();
+    });
+    window_->findChild<QAction*>(button)->trigger();
+    qmtest::ExpectValidPdf(out);
+    return qmtest::PdfText(out).simplified();
+  }
+
+  QTemporaryDir dir_;
+  qmtest::ScriptedMessages messages_;
+  std::unique_ptr<TFormMain> window_;
+};
+
+TEST_F(FirstPrintTest, EstimateAndInvoiceThroughTheDialog) {
+  const TMxEstimateObjectList& doc = window_->Document();
+  ASSERT_NE(doc.SubTotalPrice(), doc.TotalPrice());
+  const QString total = QString::fromStdString(CommaAdd(true, doc.TotalPrice(), false));
+
+  const QString estimate = Pdf("BtnMitsu", "estimate.pdf");
+  EXPECT_TRUE(estimate.contains("御見積金額 ￥35,000- (消費税別)")) << estimate.toStdString();
+  EXPECT_FALSE(estimate.contains("原価")) << estimate.toStdString();
+  EXPECT_FALSE(estimate.contains("27,777"));
+  EXPECT_FALSE(estimate.contains("みずなら銀行"));
+
+  const QString invoice = Pdf("BtnSeikyu", "invoice.pdf");
+  EXPECT_TRUE(invoice.contains("合計金額 ￥" + total + "- (消費税込)")) << invoice.toStdString();
+  EXPECT_TRUE(invoice.contains("みずなら銀行 本店")) << invoice.toStdString();
+  EXPECT_TRUE(invoice.contains("普通 7654321"));
+  EXPECT_FALSE(invoice.contains("原価"));
+  EXPECT_FALSE(invoice.contains("27,777"));
+
+  // What the dialog showed is what it stored.
+  const IniFile ini = IniFile::Load(dir_.filePath("data/print.ini").toStdString());
+  EXPECT_EQ(ini.ReadString("SEIKYU", "PRINT_BANK", ""), "1");
+  EXPECT_EQ(ini.ReadString("SEIKYU", "PRINT_COST", ""), "0");
+  EXPECT_EQ(ini.ReadString("SEIKYU", "GRAND_TOTAL_INCLUDE_TAX", ""), "1");
+  EXPECT_EQ(ini.ReadString("MITSU", "PRINT_COST", ""), "0");
+}
+
+// PDF出力 proposes kind, customer and slip date on the desktop, says what it wrote and
+// opens it when asked.
+TEST_F(FirstPrintTest, PdfOutputProposesANameSaysWhatItWroteAndOpensIt) {
+  qmtest::EditDocument(*window_, [](TMxEstimateObjectList& doc) {
+    doc.CustomerInfo().SetCustomerName1("山田/建設");  // no file system takes "/"
+    doc.SetSlipDateStrYY("令和08");
+    doc.SetSlipDateStrMM("12");
+    doc.SetSlipDateStrDD("9");
+  });
+  QList<QUrl> opened;
+  bool opens = true;
+  window_->Print().OpenUrl = [&](const QUrl& url) {
+    opened << url;
+    return opens;
+  };
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+  const auto pdf = [&](const char* button, const QString& out, const QString& reply) {
+    messages_.SaveAs(out);
+    if (!reply.isEmpty()) messages_.Reply(reply);
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<TFormPrintMitsu*>(QApplication::activeModalWidget())) dialog->BtnPdf->click();
+    });
+    window_->findChild<QAction*>(button)->trigger();
+  };
+  const auto said = [](const QString& path) {
+    return QStringLiteral("PDFファイルを書き出しました。\r\n") + QDir::toNativeSeparators(path);
+  };
+
+  // Without a desktop folder the name is proposed in the home folder.
+  const QString first = dir_.filePath("first.pdf");
+  pdf("BtnSeikyu", first, "開く");
+  QDir(home.path()).mkdir("Desktop");
+  const QString second = dir_.filePath("second.pdf");
+  pdf("BtnMitsu", second, "閉じる");
+  const QString third = dir_.filePath("third.pdf");
+  opens = false;
+  pdf("BtnSeikyuMeisai", third, "開く");
+  qputenv("HOME", oldHome);
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", oldConfig);
+
+  ASSERT_EQ(messages_.saveRequests.size(), 3);
+  EXPECT_EQ(messages_.saveRequests[0], "PDFファイル(*.pdf)|pdf|" + home.filePath("請求書_山田_建設_20261209.pdf"));
+  EXPECT_EQ(messages_.saveRequests[1],
+            "PDFファイル(*.pdf)|pdf|" + home.filePath("Desktop/見積書_山田_建設_20261209.pdf"));
+  EXPECT_EQ(messages_.saveRequests[2],
+            "PDFファイル(*.pdf)|pdf|" + home.filePath("Desktop/請求明細書_山田_建設_20261209.pdf"));
+  EXPECT_EQ(messages_.asked, (QStringList{said(first), said(second), said(third)}));
+  // 開く opens the written file; 閉じる opens nothing; a file nothing opens is said.
+  EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(first), QUrl::fromLocalFile(third)}));
+  EXPECT_EQ(messages_.shown, QStringList{QDir::toNativeSeparators(third) + " を開くアプリケーションが見つかりません。"});
+  for (const QString& path : {first, second, third}) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+
+  // A failure to write is said as a failure, nothing is offered to open.
+  messages_.asked.clear();
+  const QString unwritable = dir_.filePath("missing/folder/x.pdf");
+  pdf("BtnSeikyu", unwritable, {});
+  ASSERT_EQ(messages_.errors.size(), 1);
+  EXPECT_TRUE(messages_.errors[0].contains("x.pdf")) << messages_.errors[0].toStdString();
+  EXPECT_TRUE(messages_.asked.isEmpty()) << messages_.asked.join('\n').toStdString();
+  EXPECT_EQ(opened.size(), 2);
+  messages_.errors.clear();
+  EXPECT_TRUE(messages_.unexpected.isEmpty()) << messages_.unexpected.join('\n').toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/cp932.h"
 #include "base/ini_file.h"
 #include "support/images.h"
 #include "support/key_table.h"
@@ -408,6 +409,30 @@ TEST(SlipButtonsTest, TotalInvoiceOnlyForATotalClaimDocumentAndPdfOfEachSheet) {
 
 namespace qm::ui {
 namespace {
+
+// 振込先を印刷する of the total invoice: on for a profile whose chosen account is filled
+// in, until print.ini says otherwise.
+TEST_F(SlipDialogTest, TotalInvoicePrintsTheBankAccountOfAProfileThatHasOne) {
+  companies_.CampanyInfoArray(1).PayBankAccount(0).SetBankName("かしわ銀行");
+  companies_.CampanyInfoArray(1).PayBankAccount(0).SetBankNo("当座 1111111");
+  doc_.SetTotalClaimMode(true);
+  total_.FormShow(doc_, config_, companies_);
+  EXPECT_FALSE(total_.ChBPrintBank->isChecked());  // the first profile has no account
+  total_.CBCustomerInfo->setCurrentIndex(1);
+  EXPECT_TRUE(total_.ChBPrintBank->isChecked());
+  EXPECT_NE(total_.Job().MakePage(0).Describe().find("かしわ銀行"), std::string::npos);
+  total_.BtnPrint->click();
+  EXPECT_EQ(ReadIni().ReadString("GOUKEI_SEIKYU", "PRINT_BANK", ""), "1");
+
+  QFile seed(QString::fromStdString(Ini()));
+  ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+  seed.write(QByteArray::fromStdString(cp932::Encode("[GOUKEI_SEIKYU]\r\nPRINT_BANK=0\r\nCUSTOMER_INFO=会社情報2\r\n").bytes));
+  seed.close();
+  total_.FormShow(doc_, config_, companies_);
+  EXPECT_EQ(total_.CBCustomerInfo->currentIndex(), 1);
+  EXPECT_FALSE(total_.ChBPrintBank->isChecked());
+  EXPECT_EQ(total_.Job().MakePage(0).Describe().find("かしわ銀行"), std::string::npos);
+}
 
 TEST_F(SlipDialogTest, ReceiptAndTotalInvoiceOfferTheRegistrationNumber) {
   companies_.CampanyInfoArray(0).SetRegistNo("T1234567890123");

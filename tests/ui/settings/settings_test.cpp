@@ -372,6 +372,7 @@ TEST_F(SettingsTest, NewBandColoursReachTheEstimatePdf) {
   const auto pdfContent = [this](const QString& name) {
     const QString out = data_.filePath(name);
     messages_.SaveAs(out);
+    messages_.Reply("閉じる");  // the message that names the written file
     QTimer::singleShot(0, [] {
       if (auto* dialog = qobject_cast<TFormPrintMitsu*>(QApplication::activeModalWidget())) dialog->BtnPdf->click();
     });
