@@ -121,6 +121,7 @@ std::unique_ptr<TemplatePage> TemplatePage::FromJson(std::string_view json) {
       if (kind == "Label") {
         auto label = std::make_unique<TPRLabel>(itemName);
         label->Alignment = AlignmentOf(o.value("align"));
+        label->LineRoom = o.value("lineRoom").toInt(0);
         d.caption = o.value("caption").toString().toStdString();
         l = std::move(label);
       } else {

@@ -63,8 +63,12 @@ constexpr double FREEEDIT = 20, COST = 25;
 constexpr double TITEMNAME = 40, TARC = 15, TUNITNAME = 12, TUNITPRICE = 25, TPRICE = 25, TBIKO = 15;
 constexpr double YITEMNAME = 70, YARC = 20, YUNITNAME = 15, YUNITPRICE = 30, YPRICE = 40, YBIKO = 55;
 constexpr double TOTALLABELLEFT = 50;  // total labels, from the table's left edge
+constexpr double TBANKBOXWID = 70, YBANKBOXWID = 90;  // the bank box at the right of the remarks
 constexpr double kGapMm = 2;           // between a text and the block beside it
 constexpr double kRegistNoBelowMm = 4;  // the registration number below the telephone line
+constexpr double kRowInsetMm = 0.25;    // two lines of a long text keep this far from a row's rules
+constexpr double kHeadLineMm = 4;       // the pitch of the header field lines
+constexpr double kHeadTextMm = 10 / 72.0 * 25.4;  // the height of their 10-point text
 
 struct HeadLayout {
   double titleTop;
@@ -244,18 +248,23 @@ class HeadBuilder {
     }
   }
 
+  // The bank lines take the header fields' place only when there are no header fields to
+  // print; otherwise they go into their box on the last page.
   void BankOrHeaderFields() {
-    if (opt_.PrintBank) {
-      const TMxPayBankAccount& bank = SelectedBank(src_);
-      const std::string lines[] = {bank.BankName(), bank.BankNo(), bank.BankOwnerName()};
+    if (opt_.PrintBank && !BankInBox(src_)) {
+      const std::vector<std::string> lines = BankLines(src_);
       for (int i = 0; i < 3; ++i)
         c_.TextIn(FONT_SMALL, c_.X(l_.termLeft), c_.Y(l_.bankTop[i]), lines[i], BesideStamps(l_.termLeft));
       return;
     }
     const std::vector<std::string> fields = HeaderFieldLines(doc_, config_);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-      c_.TextIn(FONT_SMALL, c_.X(l_.termLeft), c_.Y(l_.termTop + 4.0 * static_cast<double>(i)),
-                std::to_string(i + 1) + ". " + fields[i], BesideStamps(l_.termLeft));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const double top = l_.termTop + kHeadLineMm * static_cast<double>(i);
+      // A long field takes two lines in the room of its own.
+      c_.TextIn(FONT_SMALL, c_.X(l_.termLeft), c_.Y(top), std::to_string(i + 1) + ". " + fields[i],
+                c_.TwoLineCellMm(BesideStamps(l_.termLeft), top - kHeadLineMm / 2 + kHeadTextMm / 2,
+                                 top + kHeadLineMm / 2 + kHeadTextMm / 2));
+    }
   }
 
   void GrandTotal() {
@@ -332,6 +341,8 @@ class TableBuilder {
         landscape_(landscape),
         maxPage_(maxPage),
         nowPage_(nowPage),
+        bankBox_(BankInBox(src)),
+        bankLines_(BankLines(src)),
         cols_(TableColumns(opt_, config_, landscape)),
         width_(landscape ? YLISTWID : TLISTWID),
         left_(SheetWidthMm(landscape) / 2 - width_ / 2),
@@ -345,7 +356,10 @@ class TableBuilder {
     const std::optional<Currency> pageTotal = Items();
     if (!IsTanka(kind_) && HasTotalsRows(pageType_)) Totals();
     if (!IsTanka(kind_) && (pageType_ == kFirstPage || pageType_ == kMiddlePage)) PageTotal(pageTotal);
-    if (HasTotalsRows(pageType_)) Remarks();
+    if (HasTotalsRows(pageType_)) {
+      Remarks();
+      if (bankBox_) BankBox();
+    }
     if (pageType_ != kOnlyPage) PageNumber();
   }
 
@@ -409,6 +423,13 @@ class TableBuilder {
     c_.TextIn(FONT_NOMAL, c_.X(left_ + col.left + 0.5), TextTop(row), text, Cell(col, TextAlign::Left));
   }
 
+  // The same for a column that takes a long text on two lines within its row.
+  void LeftAlignedLong(const Column& col, int row, const std::string& text) {
+    const TextCell cell = c_.TwoLineCellMm(Cell(col, TextAlign::Left), top_ + LINEHIG * row + kRowInsetMm,
+                                           top_ + LINEHIG * (row + 1) - kRowInsetMm);
+    c_.TextIn(FONT_NOMAL, c_.X(left_ + col.left + 0.5), TextTop(row), text, cell);
+  }
+
   // m with a raised 3, in the room of one full-width character.
   void CubicMetre(const Column& col, int row) {
     const int x = c_.X(left_ + col.left + 0.5);
@@ -426,7 +447,7 @@ class TableBuilder {
       for (const Column& col : cols_) {
         switch (col.col) {
           case Col::FreeEdit: LeftAligned(col, row, line.FreeEdit()); break;
-          case Col::Name: LeftAligned(col, row, IndentedName(line, opt_.PrintBunrui)); break;
+          case Col::Name: LeftAlignedLong(col, row, IndentedName(line, opt_.PrintBunrui)); break;
           case Col::Num: Number(col, row, line.Num(), dp); break;
           case Col::Unit:
             if (line.ItemUnit() == "m3") CubicMetre(col, row);
@@ -435,7 +456,7 @@ class TableBuilder {
           case Col::UnitPrice: Number(col, row, line.Price(), dp); break;
           case Col::Cost: Number(col, row, line.Cost(), dp); break;
           case Col::Amount: Number(col, row, line.TotalPrice(), dp); break;
-          case Col::Note: LeftAligned(col, row, line.Note()); break;
+          case Col::Note: LeftAlignedLong(col, row, line.Note()); break;
         }
       }
     }
@@ -488,9 +509,32 @@ class TableBuilder {
 
   void Remarks() {
     const std::vector<std::string> lines = RemarkLines(doc_.EtcStr());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      c_.TextIn(FONT_NOMAL, c_.X(left_ + 0.5), TextTop(rows_ + static_cast<int>(i)), lines[i],
-                c_.CellMm(left_ + 0.5, left_ + width_ - 0.5));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int row = rows_ + static_cast<int>(i);
+      c_.TextIn(FONT_NOMAL, c_.X(left_ + 0.5), TextTop(row), lines[i],
+                c_.TwoLineCellMm(c_.CellMm(left_ + 0.5, RemarksRight()), top_ + LINEHIG * row + kRowInsetMm,
+                                 top_ + LINEHIG * (row + 1) - kRowInsetMm));
+    }
+  }
+
+  // The remarks end where the bank box begins.
+  double BankBoxLeft() const { return left_ + width_ - (landscape_ ? YBANKBOXWID : TBANKBOXWID); }
+  double RemarksRight() const { return (bankBox_ ? BankBoxLeft() : left_ + width_) - 0.5; }
+
+  // The bank account in the right of the remarks band: its heading in the first row,
+  // ruled off, then name, number and holder.
+  void BankBox() {
+    const double boxLeft = BankBoxLeft();
+    const double bandTop = top_ + LINEHIG * rows_;
+    const double bottom = top_ + FrameHeight(pageType_, landscape_);
+    PageImage& page = c_.Page();
+    page.SetPen(kNavy, 2);
+    page.Line({c_.X(boxLeft), c_.Y(bandTop)}, {c_.X(boxLeft), c_.Y(bottom)});
+    page.Line({c_.X(boxLeft), RowTop(rows_ + 1)}, {c_.X(left_ + width_), RowTop(rows_ + 1)});
+    page.SetPen(kBlack, 2);
+    const TextCell cell = c_.CellMm(boxLeft + 1, left_ + width_ - 0.5);
+    c_.TextIn(FONT_NOMAL, cell.left, TextTop(rows_), kBankBoxTitle, cell);
+    for (int i = 0; i < 3; ++i) c_.TextIn(FONT_NOMAL, cell.left, TextTop(rows_ + 1 + i), bankLines_[i], cell);
   }
 
   void PageNumber() {
@@ -511,6 +555,8 @@ class TableBuilder {
   bool landscape_;
   int maxPage_;
   int nowPage_;
+  bool bankBox_;
+  std::vector<std::string> bankLines_;
   std::vector<Column> cols_;
   double width_;
   double left_;

@@ -20,6 +20,15 @@ bool PrintsQualified(const ChartPageSources& src, TChartType kind) {
   return PrintsQualified(kind, src.settings.options.PrintRegistNo, SelectedCompany(src));
 }
 
+bool BankInBox(const ChartPageSources& src) {
+  return src.settings.options.PrintBank && !HeaderFieldLines(*src.doc, *src.config).empty();
+}
+
+std::vector<std::string> BankLines(const ChartPageSources& src) {
+  const TMxPayBankAccount& bank = SelectedBank(src);
+  return {bank.BankName(), bank.BankNo(), bank.BankOwnerName()};
+}
+
 std::string GrandTotalWording(const ChartPageSources& src, TChartType kind) {
   const TMxEstimateObjectList& doc = *src.doc;
   const bool dp = src.config->PrintDecimalPoint();

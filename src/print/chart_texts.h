@@ -18,6 +18,14 @@ const TMxPayBankAccount& SelectedBank(const ChartPageSources& src);
 // totals).
 bool PrintsQualified(const ChartPageSources& src, TChartType kind);
 
+// The bank account goes into a box of its own, headed kBankBoxTitle, at the right of the
+// remarks band of the last page, when it is printed together with header fields (which
+// then keep their place); without header fields it takes their place.
+bool BankInBox(const ChartPageSources& src);
+inline constexpr const char* kBankBoxTitle = "お振込先";
+// Bank name, number and holder of the selected account.
+std::vector<std::string> BankLines(const ChartPageSources& src);
+
 // " 御見積金額  " (estimate) or " 合計金額  ", the currency mark and the amount when
 // 総合計金額を印刷する is ticked, then the tax wording of the tax choice; the invoice and
 // the invoice detail with 請求金額を税込で表示する word it as 税込み whatever the choice.

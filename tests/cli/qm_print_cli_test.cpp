@@ -98,7 +98,8 @@ TEST_F(QmPrintTest, RenderWritesTheA4PageAtTheResolution) {
 
 TEST_F(QmPrintTest, OpsShowHowALongTextWasFittedIntoItsCell) {
   // A name of 60 and a remark of 100 full-width characters with every column shown (free
-  // item, cost and remarks): both at the narrowest and smallest lettering, cut.
+  // item, cost and remarks): each on two lines in its row; the name whole, the remark cut
+  // at the smallest lettering, its second line ending in "…".
   QByteArray json = R"({"Lines": [{"Name": ")";
   for (int i = 0; i < 60; ++i) json += "工";
   json += R"(", "Num": 1, "Price": 100, "TotalPrice": 100, "Note": ")";
@@ -109,18 +110,21 @@ TEST_F(QmPrintTest, OpsShowHowALongTextWasFittedIntoItsCell) {
   const CliResult r = Run({"render", "tcMitumori", "long.QM1", "--page", "1", "--ops", "--set", "PRINT_COST=1"});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   const QStringList lines = QString::fromUtf8(r.out).split('\n');
-  int fitted = 0;
+  QStringList name, remark;
   for (const QString& line : lines) {
-    if (line.contains("\"工工工") || line.contains("\"備備備")) {
-      ++fitted;
-      EXPECT_TRUE(line.contains(" fit=60% cell=")) << line.toStdString();
-      EXPECT_TRUE(line.endsWith(" cut")) << line.toStdString();
-    }
+    if (line.contains("\"工工工")) name << line;
+    if (line.contains("\"備備備")) remark << line;
     if (line.contains("\"短い\"")) {
       EXPECT_FALSE(line.contains(" fit=")) << line.toStdString();
     }
   }
-  EXPECT_EQ(fitted, 2);
+  ASSERT_EQ(name.size(), 2);
+  ASSERT_EQ(remark.size(), 2);
+  for (const QString& line : name + remark) EXPECT_TRUE(line.contains(" fit=")) << line.toStdString();
+  EXPECT_EQ(QString(name[0].section('"', 1, 1) + name[1].section('"', 1, 1)).count("工"), 60);
+  EXPECT_FALSE(name[1].endsWith(" cut")) << name[1].toStdString();
+  EXPECT_TRUE(remark[1].endsWith(" cut")) << remark[1].toStdString();
+  EXPECT_TRUE(remark[1].section('"', 1, 1).endsWith("…")) << remark[1].toStdString();
 }
 
 TEST_F(QmPrintTest, OpsListThePageAndFollowTheOptions) {

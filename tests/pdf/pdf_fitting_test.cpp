@@ -86,12 +86,13 @@ TEST_F(PdfFittingTest, AFigureIsNeverCutAndATextIsCutAtACharacter) {
   EXPECT_TRUE(PdfText(figure).contains("123,456,789,012,345")) << PdfText(figure).toStdString();
   EXPECT_NE(FirstStream(figure).find("60 Tz\n"), std::string::npos);
 
-  // 60 full-width characters into 150 points: at 7 points and 60 %, 35 of them fit.
+  // 60 full-width characters into 150 points of a one-line label: at 7 points and 60 %,
+  // 35 fit, the last of them the "…" that says the text is cut.
   const QString text = WriteLabel(Repeat("基", 30) + Repeat("礎", 30), 150);
   ExpectValidPdf(text);
   const QString read = PdfText(text);
-  EXPECT_TRUE(read.contains(QString::fromStdString(Repeat("基", 30) + Repeat("礎", 5)))) << read.toStdString();
-  EXPECT_FALSE(read.contains(QString::fromStdString(Repeat("礎", 6)))) << read.toStdString();
+  EXPECT_TRUE(read.contains(QString::fromStdString(Repeat("基", 30) + Repeat("礎", 4) + "…"))) << read.toStdString();
+  EXPECT_FALSE(read.contains(QString::fromStdString(Repeat("礎", 5)))) << read.toStdString();
 }
 
 // Ink in the last `marginMm` of the first page of a PDF, rendered by pdftoppm.
@@ -152,6 +153,60 @@ TEST_F(PdfFittingTest, LongTextsOfAnEstimateStayInsideThePrintableWidth) {
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("123,456,789,012,345")) << text.toStdString();
     EXPECT_EQ(InkInRightMargin(path, 10, dir_.path()), 0) << (landscape ? "landscape" : "portrait");
+  }
+}
+
+// The contractor's long item name on the customer's copy: two lines in its cell, read
+// whole by poppler (in the order written), MuPDF and Ghostscript, in both orientations.
+TEST_F(PdfFittingTest, ALongItemNameReadsWholeInEveryReader) {
+  QDir(dir_.path()).mkdir("img");
+  TMxConfigInfo config(dir_.filePath("img").toStdString());
+  TMxCampanyInfoManager companies(dir_.filePath("img").toStdString());
+  config.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  companies.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  const std::string name = "付帯部塗装（雨樋・破風板・軒天・水切り）ウレタン3回塗り";
+  const std::string remark = "既存塗膜の状態により下塗り材を変更する場合があります";
+  TMxEstimateObjectList doc;
+  doc.SetTaxRate(Currency::FromYen(10));
+  auto line = std::make_unique<TMxEstimateObject>();
+  line->SetName(name);
+  line->SetNote(remark);
+  line->SetNum(Currency::FromYen(1));
+  line->SetItemUnit("式");
+  line->SetPrice(Currency::FromYen(185000));
+  line->DoCalc();
+  doc.Add(std::move(line));
+  doc.DoCalc();
+  ChartPageSources src;
+  src.doc = &doc;
+  src.config = &config;
+  src.companies = &companies;
+  src.settings.tax = DeriveTaxChoice(doc);
+  src.settings.options.PrintFreeEdit = false;
+  src.settings.options.PrintCost = false;
+  const auto squeezed = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+  for (bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    src.settings.options.PrintDirection = landscape;
+    const QString path = dir_.filePath("name.pdf");
+    PdfWriteSettings embedded;
+    embedded.fonts = PdfFonts::Embed;
+    PrintPDFChart(PrintJob::Chart(src, TChartType::tcMitumori), path.toStdString(), embedded);
+    ExpectValidPdf(path);
+    const qmtest::ToolResult raw = RunTool("pdftotext", {"-raw", path, "-"});
+    ASSERT_EQ(raw.exit, 0);
+    for (const std::string& whole : {name, remark})
+      EXPECT_TRUE(squeezed(raw.out).contains(QString::fromStdString(whole))) << raw.out.toStdString();
+    const qmtest::ToolResult mupdf = RunTool("mutool", {"draw", "-F", "txt", "-o", "-", path});
+    const qmtest::ToolResult gs =
+        RunTool("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", path});
+    for (const auto* reader : {&mupdf, &gs}) {
+      ASSERT_EQ(reader->exit, 0) << reader->out.toStdString();
+      const QString text = squeezed(reader->out);
+      // The two lines of each cell, wherever the reader puts them.
+      for (const char* part : {"付帯部塗装（雨樋", "ウレタン3回塗り", "既存塗膜", "場合があります"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << reader->out.toStdString();
+    }
   }
 }
 

@@ -260,14 +260,24 @@ TEST_F(CanvasTest, MultilineTextBreaksAtLineEndsWrapsWordsAndCutsLongLines) {
   EXPECT_EQ(Written(), "/F1 10 Tf\n12 TL\nBT\n0 91.5 Td\n(AAAA AAAA ) Tj\nT*\n(AAAA) Tj\nET\n");
   Contents().resize(std::string("/F0 10 Tf\n").size());
   // Without wrapping only line ends break. A line wider than the box (40 points in 20)
-  // is fitted to it as a label is: 8 points (32 wide) condensed to 62 %, then the size
-  // and scaling are set back for the next line.
+  // is fitted to it as a label is: condensing alone would need 50 %, so it takes two
+  // lines of 6 points in the 12 points of its leading, each 12 wide; the text position
+  // comes back to the line's start (the moves add up to nothing as written), and the
+  // size is set back, for the next line.
   c.MultilineTextRect({0, 100, 20, 0}, "ABCDEFGH\r\nIJ", false);
-  EXPECT_EQ(Written(), "BT\n0 91.5 Td\n/F1 8 Tf\n62 Tz\n(ABCDEFGH) Tj\n100 Tz\n/F1 10 Tf\nT*\n(IJ) Tj\nET\n");
+  EXPECT_EQ(Written(),
+            "BT\n0 91.5 Td\n/F1 6 Tf\n0 3.4 Td\n(ABCD) Tj\n0 -5.99 Td\n(EFGH) Tj\n0 2.59 Td\n/F1 10 Tf\nT*\n(IJ) Tj\nET\n");
   Contents().resize(std::string("/F0 10 Tf\n").size());
-  // Too long even at the floors (7 points, 60 %: 2.1 a byte): cut at a character.
+  // Longer: two lines of six, 18 points each at 6 points.
   c.MultilineTextRect({0, 100, 20, 0}, "ABCDEFGHIJKL", false);
-  EXPECT_EQ(Written(), "BT\n0 91.5 Td\n/F1 7 Tf\n60 Tz\n(ABCDEFGHI) Tj\n100 Tz\n/F1 10 Tf\nET\n");
+  EXPECT_EQ(Written(), "BT\n0 91.5 Td\n/F1 6 Tf\n0 3.4 Td\n(ABCDEF) Tj\n0 -5.99 Td\n(GHIJKL) Tj\n0 2.59 Td\n/F1 10 Tf\nET\n");
+  Contents().resize(std::string("/F0 10 Tf\n").size());
+  // Too long even at the floors: cut at a character, the second line ending in "…".
+  c.MultilineTextRect({0, 100, 20, 0}, std::string(40, 'A'), false);
+  const std::string cut = Written();
+  EXPECT_NE(cut.find("/F1 4.5 Tf\n"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("(AAAAAAAAAAAAAA) Tj\n"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("8163> Tj\n"), std::string::npos) << cut;
   Contents().resize(std::string("/F0 10 Tf\n").size());
   // A line whose top would fall below bottom + font size ends the text there.
   c.MultilineTextRect({0, 100, 60, 80}, "A\r\nB\r\nC", false);

@@ -132,6 +132,8 @@ TEST_F(QualifiedPdfTest, LandscapeHeaderLinesStopShortOfTheNumber) {
   chart_.settings.options.PrintDirection = true;
   for (const bool bank : {false, true}) {
     chart_.settings.options.PrintBank = bank;
+    // The account takes the header fields' place when there is no header field to print.
+    doc_.SetKoujiNamePrintCheck(!bank);
     for (const bool on : {true, false}) {
       chart_.settings.options.PrintRegistNo = on;
       TPRPage& page = MakePDFFileChart(base_, chart_, TChartType::tcSeikyu, kOnlyPage, 1, 1, 1);
@@ -148,6 +150,56 @@ TEST_F(QualifiedPdfTest, LandscapeHeaderLinesStopShortOfTheNumber) {
         EXPECT_EQ(lines->Width, bank ? 360 : 516);  // as laid out
       }
     }
+  }
+}
+
+// 振込先 with every header field ticked: the fields keep their place, the account is in
+// its box under "お振込先" beside the remarks, on paper's kinds in both orientations; the
+// landscape addressee holds the second address line. Without header fields the account
+// takes their place and there is no box.
+TEST_F(QualifiedPdfTest, TheBankBoxKeepsEveryHeaderFieldAndTheAddresseeKeepsAddress2) {
+  config_.SetPrintHeadKoujiName("工事名称");
+  config_.SetPrintHeadLimit("工事期間");
+  config_.SetPrintHeadPlace("納入場所");
+  config_.SetPrintHeadCondition("支払条件");
+  doc_.SetKoujiNameStr("山田様邸外壁塗装工事");
+  doc_.SetSlipLimitStr("12月1日〜12月20日");
+  doc_.SetDeliveryPlaceStr("渋谷区神宮前");
+  doc_.SetPayConditionStr("月末締め翌月末払い");
+  for (const auto flag : {&TMxEstimateObjectList::SetKoujiNamePrintCheck, &TMxEstimateObjectList::SetSlipLimitPrintCheck,
+                          &TMxEstimateObjectList::SetDeliveryPlacePrintCheck,
+                          &TMxEstimateObjectList::SetPayConditionPrintCheck})
+    (doc_.*flag)(true);
+  doc_.CustomerInfo().SetZipNo("150-0001");
+  doc_.CustomerInfo().SetAddress1("東京都渋谷区神宮前1-2-3");
+  doc_.CustomerInfo().SetAddress2("山田ビル4階");
+  chart_.settings.options.PrintBank = true;
+  const QString path = dir_.filePath("bank.pdf");
+  for (const TChartType kind : {TChartType::tcSeikyu, TChartType::tcSeikyuMeisai, TChartType::tcMitumori,
+                                TChartType::tcNouhin, TChartType::tcKoujiUtiwake}) {
+    for (const bool landscape : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + (landscape ? " landscape" : " portrait"));
+      chart_.settings.options.PrintDirection = landscape;
+      PrintPDFChart(PrintJob::Chart(chart_, kind), path.toStdString());
+      ExpectValidPdf(path);
+      const QString text = PdfText(path);
+      for (const char* part : {"山田様邸外壁塗装工事", "12月1日〜12月20日", "渋谷区神宮前", "月末締め翌月末払い", "お振込先",
+                               "ベロラ銀行 本店", "普通 1234567", "ベロラコウムテン", "山田ビル4階"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+      // The heading stands above the account.
+      EXPECT_LT(text.indexOf("お振込先"), text.indexOf("ベロラ銀行 本店"));
+    }
+  }
+  doc_.SetKoujiNamePrintCheck(false);
+  doc_.SetSlipLimitPrintCheck(false);
+  doc_.SetDeliveryPlacePrintCheck(false);
+  doc_.SetPayConditionPrintCheck(false);
+  for (const bool landscape : {false, true}) {
+    chart_.settings.options.PrintDirection = landscape;
+    PrintPDFChart(PrintJob::Chart(chart_, TChartType::tcSeikyu), path.toStdString());
+    const QString text = PdfText(path);
+    EXPECT_FALSE(text.contains("お振込先")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ベロラ銀行 本店")) << text.toStdString();
   }
 }
 

@@ -286,7 +286,7 @@ TEST_F(ChartPageTest, SealListNamesOnlyExistingSlotsAndKeepsEachEntrysOwnSlot) {
   EXPECT_EQ(ResolveChartSettings(o, config_, doc_).companyIndex, 0);
 }
 
-TEST_F(ChartPageTest, BankLinesReplaceTheHeaderFields) {
+TEST_F(ChartPageTest, BankLinesGoIntoTheirBoxBesideTheRemarksWhenHeaderFieldsPrint) {
   AddLines(1);
   config_.SetPrintHeadCondition("支払条件");
   config_.SetPrintHeadKoujiName("工事名");
@@ -307,8 +307,33 @@ TEST_F(ChartPageTest, BankLinesReplaceTheHeaderFields) {
   bank.SetBankOwnerName("ベロラ");
   Options().PrintBank = true;
   src_.settings.bankIndex = 1;
-  const PageImage page = Page(TChartType::tcSeikyu, kOnlyPage);
-  EXPECT_TRUE(OpsWith(page, "支払条件").empty());
+  // Header fields to print: they keep their place, and the account goes under its
+  // heading at the right of the remarks band (125 mm to the table's edge at 195 mm),
+  // ruled off from the remarks, which end short of it.
+  doc_.SetEtcStr(std::string(60 * 3, 'x'));
+  PageImage page = Page(TChartType::tcSeikyu, kOnlyPage);
+  EXPECT_EQ(Joined(OpsWith(page, ". ")),
+            "text 260,800 h=35 #000000 \"1. 工事名  新築\"\n"
+            "text 260,840 h=35 #000000 \"2. 支払条件  現金\"\n");
+  EXPECT_EQ(Joined(OpsWith(page, "text 1260,")),
+            "text 1260,2430 h=35 #000000 \"お振込先\"\n"
+            "text 1260,2485 h=35 #000000 \"みずなら銀行\"\n"
+            "text 1260,2540 h=35 #000000 \"普通 1234567\"\n"
+            "text 1260,2595 h=35 #000000 \"ベロラ\"\n");
+  EXPECT_TRUE(HasOp(page, "line 1250,2420-1250,2640 w=2 #000080"));
+  const std::vector<std::string> remarks = OpsWith(page, "備　考：");
+  ASSERT_EQ(remarks.size(), 1u);
+  EXPECT_NE(remarks[0].find(" cell=155-1245"), std::string::npos) << remarks[0];
+
+  // A multi-page invoice: the box is on the last page only.
+  EXPECT_TRUE(OpsWith(Page(TChartType::tcSeikyu, kFirstPage), "お振込先").empty());
+
+  // No header field to print: the account takes their place, as it always did, and
+  // there is no box.
+  doc_.SetKoujiNamePrintCheck(false);
+  doc_.SetPayConditionPrintCheck(false);
+  page = Page(TChartType::tcSeikyu, kOnlyPage);
+  EXPECT_TRUE(OpsWith(page, "お振込先").empty());
   EXPECT_TRUE(HasOp(page, "text 260,800 h=35 #000000 \"みずなら銀行\""));
   EXPECT_TRUE(HasOp(page, "text 260,840 h=35 #000000 \"普通 1234567\""));
   EXPECT_TRUE(HasOp(page, "text 260,880 h=35 #000000 \"ベロラ\""));
