@@ -14,6 +14,7 @@
 #include "pdf/report.h"
 #include "pdf/slip_pdf.h"
 #include "print/document_kinds.h"
+#include "support/golden.h"
 #include "support/pdf_tools.h"
 #include "support/random_documents.h"
 
@@ -41,7 +42,8 @@ std::string FirstStream(const QString& path) {
 class PdfFittingTest : public ::testing::Test {
  protected:
   // One label of `width` points at 10 points, as wide as need be for nothing else.
-  QString WriteLabel(const std::string& caption, int width, TPdfAlignment alignment = TPdfAlignment::taLeftJustify) {
+  QString WriteLabel(const std::string& caption, int width, TPdfAlignment alignment = TPdfAlignment::taLeftJustify,
+                     int lineRoom = 0) {
     TPRPage page("Page", 595, 842);
     auto& panel = page.Add(std::make_unique<TPRLayoutPanel>("Panel"));
     panel.Width = 595, panel.Height = 842;
@@ -50,6 +52,7 @@ class PdfFittingTest : public ::testing::Test {
     label.FontSize = 10;
     label.Alignment = alignment;
     label.Caption = caption;
+    label.LineRoom = lineRoom;
     TPReport report(qmtest::PinnedClock());
     report.FileName = dir_.filePath("label.pdf").toStdString();
     report.BeginDoc();
@@ -153,6 +156,75 @@ TEST_F(PdfFittingTest, LongTextsOfAnEstimateStayInsideThePrintableWidth) {
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("123,456,789,012,345")) << text.toStdString();
     EXPECT_EQ(InkInRightMargin(path, 10, dir_.path()), 0) << (landscape ? "landscape" : "portrait");
+  }
+}
+
+// A label with the room of two lines: the golden content stream of a name on two lines,
+// and of one cut on two lines.
+TEST_F(PdfFittingTest, ALabelWithRoomForTwoLinesWritesThemAboutItsMiddle) {
+  std::string streams;
+  for (const std::string& caption : {Repeat("工", 20), Repeat("工", 100)}) {
+    const QString path = WriteLabel(caption, 111, TPdfAlignment::taLeftJustify, 13);
+    ExpectValidPdf(path);
+    streams += FirstStream(path) + "==\n";
+  }
+  qmtest::ExpectGolden(streams, "pdf/two_line_label.stream");
+  const QString whole = WriteLabel(Repeat("工", 20), 111, TPdfAlignment::taLeftJustify, 13);
+  EXPECT_TRUE(PdfText(whole).remove('\n').contains(QString::fromStdString(Repeat("工", 20))));
+}
+
+// Names of every length from 1 to 90 characters in the item name column of a PDF: each
+// either reads whole (on one or two lines, in the order written) or is cut and says so
+// with "…"; every name that two lines at the smallest lettering hold is whole.
+TEST_F(PdfFittingTest, NoCharacterOfANameThatFitsInTwoLinesIsLost) {
+  QDir(dir_.path()).mkdir("img");
+  TMxConfigInfo config(dir_.filePath("img").toStdString());
+  TMxCampanyInfoManager companies(dir_.filePath("img").toStdString());
+  config.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  companies.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  const std::string unit = "付帯部塗装雨樋破風板軒天水切り";  // 15 characters
+  const auto nameOf = [&](int length) {
+    std::string name;
+    for (int i = 0; i < length; ++i) name += unit.substr(static_cast<std::size_t>(i % 15) * 3, 3);
+    return name;
+  };
+  ChartPageSources src;
+  TMxEstimateObjectList doc;
+  src.doc = &doc;
+  src.config = &config;
+  src.companies = &companies;
+  src.settings.options.PrintFreeEdit = false;
+  src.settings.options.PrintCost = false;
+  const QString path = dir_.filePath("names.pdf");
+  // Twenty names a document, one a line, each behind a marker line.
+  for (int from = 1; from <= 90; from += 20) {
+    doc.Clear();
+    for (int length = from; length < from + 20 && length <= 90; ++length) {
+      auto line = std::make_unique<TMxEstimateObject>();
+      line->SetName(nameOf(length));
+      line->SetNum(Currency::FromYen(1));
+      line->SetPrice(Currency::FromYen(length));
+      line->DoCalc();
+      doc.Add(std::move(line));
+    }
+    doc.DoCalc();
+    src.settings.tax = DeriveTaxChoice(doc);
+    PrintPDFChart(PrintJob::Chart(src, TChartType::tcMitumori), path.toStdString());
+    const qmtest::ToolResult raw = RunTool("pdftotext", {"-raw", path, "-"});
+    ASSERT_EQ(raw.exit, 0);
+    QString text = raw.out;
+    text.remove(QRegularExpression("\\s"));
+    for (int length = from; length < from + 20 && length <= 90; ++length) {
+      const QString name = QString::fromStdString(nameOf(length));
+      // Two lines of 111 points at 5 points (the last size two lines take in a label with
+      // 13 points of room) and 60 % hold 74 characters; a split may leave one unused.
+      if (length <= 72) {
+        EXPECT_TRUE(text.contains(name)) << length;
+      } else if (!text.contains(name)) {
+        EXPECT_TRUE(text.contains(name.left(20))) << length;
+        EXPECT_TRUE(text.contains("…")) << length;
+      }
+    }
   }
 }
 
