@@ -298,6 +298,12 @@ std::string PrintPDFChart(TFormPDFBase& base, const PrintJob& job, const std::st
   TPReport& report = base.PReport();
   if (randomStart) report.SetRandomStart(std::move(randomStart));
   report.FileName = fileName;
+  // The file's title in a reader (embedded form): the document's title and customer.
+  {
+    std::string title, message;
+    SetPageTitleAndMessage(job.Kind(), *src->config, title, message);
+    report.SetDocumentTitle(DocumentTitle(title, src->doc->CustomerInfo().CustomerName1()));
+  }
   report.BeginDoc();
   const int orient = job.Landscape() ? 1 : 0;
   for (const JobPage& p : job.Pages()) {

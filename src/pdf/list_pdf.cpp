@@ -22,7 +22,7 @@ TemplatePage& InitCustomerListPDFTemplate(TFormPDFBase& base, const TMxConfigInf
 TPRPage& MakePDFFileCustomerList(TFormPDFBase& base, const ListSources& src, int nowPage, int maxPage) {
   TemplatePage& t = InitCustomerListPDFTemplate(base, *src.config);
   const TemplateItems items(t, "CustomerList");
-  items.Caption("Title", "お客様一覧");
+  items.Caption("Title", kCustomerListTitle);
   items.Caption("Date", ListDate(*src.doc));
   const TMxCustomerObjectList& customers = *src.customers;
   for (int n = 1; n <= kCustomersPerPage; ++n) {
@@ -52,7 +52,7 @@ TemplatePage& InitItemListPDFTemplate(TFormPDFBase& base, const TMxConfigInfo& c
 TPRPage& MakePDFFileItemList(TFormPDFBase& base, const ListSources& src, int nowPage, int maxPage) {
   TemplatePage& t = InitItemListPDFTemplate(base, *src.config);
   const TemplateItems items(t, "ItemList");
-  items.Caption("Title", "品名リスト");
+  items.Caption("Title", kItemListTitle);
   items.Caption("Date", ListDate(*src.doc));
   const TMxItemObjectList& list = *src.items;
   const bool decimals = src.config->PrintDecimalPoint();

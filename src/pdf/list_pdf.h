@@ -6,6 +6,10 @@
 
 namespace qm::pdf {
 
+// The lists' titles as printed.
+inline constexpr const char* kCustomerListTitle = "お客様一覧";
+inline constexpr const char* kItemListTitle = "品名リスト";
+
 TemplatePage& InitCustomerListPDFTemplate(TFormPDFBase& base, const TMxConfigInfo& config);
 TPRPage& MakePDFFileCustomerList(TFormPDFBase& base, const ListSources& src, int nowPage, int maxPage);
 

@@ -3,12 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/cp932.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_fonts.h"
 #include "print/page_font.h"
 #include "print/text_fit.h"
 
 namespace qm::pdf {
+namespace {
+// "…" in Shift-JIS, what ends a cut text.
+const std::string kSjisEllipsis = "\x81\x63";
+}  // namespace
+
 namespace {
 
 std::string N(double v) { return FloatToStrR(v); }
@@ -185,30 +191,62 @@ void TPdfCanvas::SetFont(const std::string& alias, double size) {
 }
 
 void TPdfCanvas::BeginText() {
-  if (const TPdfFont* font = FAttr.Font(); font && font->StrokedBold() && Writing()) {
-    // Bold: the regular outlines filled and stroked in the text's colour, in a saved
-    // state so that neither the stroke nor the rendering mode outlives the text.
-    // Round joins: a mitred corner of an outline would grow a spike each reader cuts its
-    // own way.
-    Write("q\n" + FFillColour + " RG\n" + N(FAttr.FontSize() * kBoldStrokeEm) + " w\n1 j\n2 Tr\n");
-    FStrokedText = true;
-  }
+  // A text object starts at the origin.
+  FLineX = FLineY = FTextX = 0;
   Write("BT\n");
 }
 
 void TPdfCanvas::EndText() {
   Write("ET\n");
-  if (FStrokedText) {
-    Write("Q\n");
-    FStrokedText = false;
+  // Bold glyphs grown by their forms in the text's colour; forms cannot be drawn inside
+  // a text object.
+  if (FBoldGlyphs.empty()) return;
+  TPdfDictionary* forms = FPage->PdfDictionaryByName("Resources")->PdfDictionaryByName("XObject");
+  for (const TBoldGlyph& g : FBoldGlyphs) {
+    if (!forms->ValueByName(g.form->first)) forms->AddItem(g.form->first, *g.form->second);
+    Write("q\n" + N(g.width) + " 0 0 " + N(g.height) + " " + N(g.x) + " " + N(g.y) + " cm\n/" +
+          EscapeName(g.form->first) + " Do\nQ\n");
+  }
+  FBoldGlyphs.clear();
+}
+
+void TPdfCanvas::MoveTextPoint(double x, double y) {
+  FLineX += x;
+  FLineY += y;
+  FTextX = FLineX;
+  Write(N(x) + " " + N(y) + " Td\n");
+}
+
+void TPdfCanvas::MoveToNextLine() {
+  FLineY -= FAttr.Leading();
+  FTextX = FLineX;
+  Write("T*\n");
+}
+
+void TPdfCanvas::NoteBoldGlyphs(std::string_view sjis) {
+  const TPdfFont* font = FAttr.Font();
+  const FontFile* file = font ? font->GrownBoldFile() : nullptr;
+  if (!file || !Writing()) return;
+  // Where the reader sets each glyph: the advance is scaled together with the spacing.
+  const double size = FAttr.FontSize(), scale = FAttr.HorizontalScaling() / 100.0;
+  const int n = static_cast<int>(sjis.size());
+  for (int i = 1; i <= n; ++i) {
+    const auto b = static_cast<unsigned char>(sjis[static_cast<std::size_t>(i - 1)]);
+    const bool pair = cp932::IsLeadByte(b) && i < n;
+    const int code = pair ? b * 256 + static_cast<unsigned char>(sjis[static_cast<std::size_t>(i)]) : b;
+    const auto& form = FPdfDoc.BoldGlyphs().Form(*file, code);
+    if (form.second) FBoldGlyphs.push_back({&form, FTextX, FLineY, size * scale, size});
+    double advance = font->GetCharWidth(sjis, i) * size / 1000 + FAttr.CharSpace();
+    if (!pair && b == ' ') advance += FAttr.WordSpace();
+    FTextX += advance * scale;
+    if (pair) ++i;
   }
 }
-void TPdfCanvas::MoveTextPoint(double x, double y) { Write(N(x) + " " + N(y) + " Td\n"); }
-void TPdfCanvas::MoveToNextLine() { Write("T*\n"); }
 
 void TPdfCanvas::ShowText(std::string_view sjis) {
   if (Writing())
     if (TPdfFont* font = FAttr.Font()) font->NoteShown(sjis);
+  NoteBoldGlyphs(sjis);
   if (!HasDoubleByte(sjis)) {
     Write("(" + EscapeText(sjis) + ") Tj\n");
     return;
@@ -232,10 +270,7 @@ std::string Rgb(std::int64_t colour) {
 }
 }  // namespace
 
-void TPdfCanvas::SetRGBFillColor(std::int64_t colour) {
-  FFillColour = Rgb(colour);
-  Write(FFillColour + " rg\n");
-}
+void TPdfCanvas::SetRGBFillColor(std::int64_t colour) { Write(Rgb(colour) + " rg\n"); }
 void TPdfCanvas::SetRGBStrokeColor(std::int64_t colour) { Write(Rgb(colour) + " RG\n"); }
 
 void TPdfCanvas::TextRect(const TPdfRect& rect, std::string_view text, TPdfAlignment alignment, bool clipping) {
@@ -273,7 +308,7 @@ double TPdfCanvas::PrintableRight() const {
 }
 
 void TPdfCanvas::FittedTextRect(const TPdfRect& rect, std::string_view text, TPdfAlignment alignment, bool clipping,
-                                bool figure) {
+                                bool figure, double lineRoom) {
   // Label widths are whole points rounded from the measured text: half a point over is
   // still a fit.
   constexpr double kTolerance = 0.5;
@@ -294,13 +329,17 @@ void TPdfCanvas::FittedTextRect(const TPdfRect& rect, std::string_view text, TPd
   TPdfRect cell = rect;
   cell.Right = std::max(cell.Left, std::min(rect.Right, printableRight));
   const double span = cell.Right - cell.Left;
-  const TextMeasure measure{[&](std::string_view t, double s) { return TextWidth(t) * s / size; }, CharEndsSjis, 0.5};
-  const TextFit fit = FitText(text, size, span, figure, measure);
-  const double drawn = TextWidth(fit.text) * fit.size / size * fit.scalePercent / 100;
-  double offset = 0;
-  if (figure && drawn > span) offset = span - drawn;  // a figure keeps to the right edge
-  else if (alignment == TPdfAlignment::taRightJustify) offset = span - drawn;
-  else if (alignment == TPdfAlignment::taCenter) offset = (span - drawn) / 2;
+  const TextMeasure measure{[&](std::string_view t, double s) { return TextWidth(t) * s / size; }, CharEndsSjis, 0.5,
+                            kSjisEllipsis};
+  const TextFit fit = FitText(text, size, span, figure, measure, lineRoom);
+  const auto offsetOf = [&](std::string_view line, int percent) {
+    // Measured at the size and scaling the canvas has when the line is shown.
+    const double drawn = TextWidth(line) * fit.size / FAttr.FontSize() * percent / FAttr.HorizontalScaling();
+    if (figure && drawn > span) return span - drawn;  // a figure keeps to the right edge
+    if (alignment == TPdfAlignment::taRightJustify) return span - drawn;
+    if (alignment == TPdfAlignment::taCenter) return (span - drawn) / 2;
+    return 0.0;
+  };
 
   const int scale = FAttr.HorizontalScaling();
   if (clipping) {
@@ -310,12 +349,22 @@ void TPdfCanvas::FittedTextRect(const TPdfRect& rect, std::string_view text, TPd
     NewPath();
   }
   SetFontSizeOnly(fit.size);
-  SetHorizontalScaling(fit.scalePercent);
-  BeginText();
-  // Smaller lettering stays centred on the line it was meant for.
-  MoveTextPoint(cell.Left + offset, rect.Top - (size - fit.size) / 2 - 0.85 * fit.size);
-  ShowText(fit.text);
-  EndText();
+  const auto show = [&](std::string_view line, int percent, double top) {
+    SetHorizontalScaling(percent);
+    BeginText();
+    MoveTextPoint(cell.Left + offsetOf(line, percent), top - 0.85 * fit.size);
+    ShowText(line);
+    EndText();
+  };
+  if (fit.TwoLines()) {
+    // Two lines share the middle of the label's height.
+    const double middle = (rect.Top + rect.Bottom) / 2;
+    show(fit.text, fit.scalePercent, middle + fit.size);
+    show(fit.second, fit.secondScalePercent, middle);
+  } else {
+    // Smaller lettering stays centred on the line it was meant for.
+    show(fit.text, fit.scalePercent, rect.Top - (size - fit.size) / 2);
+  }
   SetHorizontalScaling(scale);
   SetFontSizeOnly(size);
   if (clipping) GRestore();
@@ -355,18 +404,38 @@ void TPdfCanvas::MultilineTextRect(const TPdfRect& rect, std::string_view text, 
     x += TextWidth(word);
     if (!word.empty() && word.back() == ' ') x += FAttr.WordSpace();
   };
-  // A line wider than the rectangle is fitted like a label: condensed, smaller, cut.
-  const TextMeasure measure{[&](std::string_view t, double s) { return TextWidth(t) * s / size; }, CharEndsSjis, 0.5};
+  // A line wider than the rectangle is fitted like a label: condensed, on two lines in
+  // the room of one line's leading, smaller, cut.
+  const TextMeasure measure{[&](std::string_view t, double s) { return TextWidth(t) * s / size; }, CharEndsSjis, 0.5,
+                            kSjisEllipsis};
   const int scale = FAttr.HorizontalScaling();
   auto show = [&](const std::string& line) {
     if (TextWidth(line) <= width || size <= 0) {
       ShowText(line);
       return;
     }
-    const TextFit fit = FitText(line, size, width, false, measure);
+    const TextFit fit = FitText(line, size, width, false, measure, FAttr.Leading());
     SetFontSizeOnly(fit.size);
     SetHorizontalScaling(fit.scalePercent);
-    ShowText(fit.text);
+    if (!fit.TwoLines()) {
+      ShowText(fit.text);
+    } else {
+      // The two lines share the middle of the line's slot; the line matrix comes back to
+      // where the line began, so the lines after it keep their places.
+      // The moves are counted in the hundredths they are written as, so that they add up
+      // to nothing.
+      const auto written = [](double v) { return static_cast<long long>(std::trunc(v * 100 + 0.5)); };
+      const auto value = [](long long h) { return static_cast<double>(h >= 0 ? h : h - 1) / 100; };
+      const double middle = 0.85 * size - FAttr.Leading() / 2;  // from the baseline up
+      const long long up = written(middle + 0.15 * fit.size);
+      const long long down = written(middle - 0.85 * fit.size) - up;
+      MoveTextPoint(0, value(up));
+      ShowText(fit.text);
+      SetHorizontalScaling(fit.secondScalePercent);
+      MoveTextPoint(0, value(down));
+      ShowText(fit.second);
+      MoveTextPoint(0, value(-(up + down)));
+    }
     SetHorizontalScaling(scale);
     SetFontSizeOnly(size);
   };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pdf/pdf_objects.h"
@@ -102,10 +103,11 @@ class TPdfCanvas {
   // clipped to it.
   void TextRect(const TPdfRect& rect, std::string_view text, TPdfAlignment alignment, bool clipping);
   // The same for a text that must stay in its rectangle: one wider than it is condensed
-  // (Tz), set smaller and, unless it is a figure, cut, by the rule of the printed pages.
-  // A text that fits is written exactly as TextRect writes it.
+  // (Tz), set on two lines within `lineRoom` points about the rectangle's middle, set
+  // smaller and, unless it is a figure, cut, by the rule of the printed pages. A text that
+  // fits is written exactly as TextRect writes it.
   void FittedTextRect(const TPdfRect& rect, std::string_view sjis, TPdfAlignment alignment, bool clipping,
-                      bool figure);
+                      bool figure, double lineRoom = 0);
   // Lines and words of `text` from the rectangle's top, one leading apart.
   void MultilineTextRect(const TPdfRect& rect, std::string_view text, bool wordwrap);
   // The image registered as `name`, stretched into the rectangle / drawn at one point
@@ -126,8 +128,17 @@ class TPdfCanvas {
   TPdfDictionary* FPage = nullptr;
   TPdfCanvasAttribute FAttr;
   bool FIsVirtual = false;
-  std::string FFillColour = "0 0 0";  // the last rg, which stroked bold text strokes in
-  bool FStrokedText = false;          // BeginText opened a saved state for bold text
+  // The glyphs of bold text that the text object drew, to be grown at its end
+  // (pdf_bold.h): the form, and the matrix that sets it where the glyph went.
+  struct TBoldGlyph {
+    const std::pair<std::string, TPdfStream*>* form;
+    double x, y, width, height;
+  };
+  // Notes the glyphs a shown text draws in a grown bold font and moves past it.
+  void NoteBoldGlyphs(std::string_view sjis);
+  // The text object's line start and the end of its text (for bold glyphs).
+  double FLineX = 0, FLineY = 0, FTextX = 0;
+  std::vector<TBoldGlyph> FBoldGlyphs;
 };
 
 }  // namespace qm::pdf

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
+#include "base/version.h"
 #include "print/page_font.h"
 
 namespace qm::pdf {
+
+std::string EmbeddedProducer() { return std::string("Velora Quillmark ") + kAppVersion; }
 
 TPdfDoc::TPdfDoc(const Clock& clock) : FClock(clock), FCanvas(std::make_unique<TPdfCanvas>(*this)) {}
 
@@ -21,6 +24,7 @@ void TPdfDoc::NewDoc() {
   FFontList.clear();
   for (auto& program : FPrograms) program.reset();
   FXObjectList.clear();
+  FBoldGlyphs.reset();
 
   FRoot = std::make_unique<TPdfCatalog>();
   auto& catalog = FXref->Add(std::make_unique<TPdfDictionary>(FXref.get()));
@@ -30,8 +34,9 @@ void TPdfDoc::NewDoc() {
 
   FInfo = std::make_unique<TPdfInfo>();
   auto& info = FXref->Add(std::make_unique<TPdfDictionary>(FXref.get()));
-  info.AddItem("Producer", std::make_unique<TPdfText>(kPdfProducer));
+  info.AddItem("Producer", std::make_unique<TPdfText>(FFonts == PdfFonts::Embed ? EmbeddedProducer() : kPdfProducer));
   FInfo->SetData(&info);
+  FInfo->SetZonedDates(FFonts == PdfFonts::Embed);
   FTrailer->Attributes().AddItem("Info", info);
   FInfo->SetCreationDate(FClock.Now());
 
@@ -59,6 +64,7 @@ void TPdfDoc::FreeDoc() {
   if (!FHasDoc) return;
   FCanvas->SetPage(nullptr);
   FXObjectList.clear();
+  FBoldGlyphs.reset();
   FFontList.clear();
   for (auto& program : FPrograms) program.reset();
   FRoot.reset();
@@ -146,6 +152,11 @@ void TPdfDoc::SaveToStream(std::string& out) {
   // Size keeps its place ahead of Root and Info.
   static_cast<TPdfNumber*>(FTrailer->Attributes().ValueByName("Size"))->SetValue(FXref->ItemCount());
   FTrailer->WriteToStream(out);
+}
+
+TPdfBoldGlyphs& TPdfDoc::BoldGlyphs() {
+  if (!FBoldGlyphs) FBoldGlyphs = std::make_unique<TPdfBoldGlyphs>(*FXref);
+  return *FBoldGlyphs;
 }
 
 TPdfFont& TPdfDoc::GetFont(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "pdf/pdf_bold.h"
 #include "pdf/pdf_canvas.h"
 #include "pdf/pdf_font_program.h"
 #include "pdf/pdf_fonts.h"
@@ -20,19 +21,24 @@
 namespace qm::pdf {
 
 inline constexpr const char* kPdfProducer = "Velora Quillmark PDF version 0.9";
+// The embedded form names the program that wrote it: "Velora Quillmark " and its version.
+std::string EmbeddedProducer();
 
 enum class TPdfCompressionMethod { cmNone };
 
 // How a file carries its fonts and pictures. Embed: the Japanese fonts are subsets of
 // the page font with a Unicode map, font programs and pictures are compressed, JPEG
-// pictures go in as they are, no Latin font is selected, PDF 1.3. System: the first
+// pictures go in as they are, no Latin font is selected, bold is grown by filled forms
+// (pdf_bold.h), texts keep clear of the rules of their cells, and the information says
+// what the file is, by which version and when (report.h), PDF 1.3. System: the first
 // form, which names its fonts for the reader to supply (PDF 1.2, nothing compressed,
-// pictures as raw pixels).
+// pictures as raw pixels, fixed information entries).
 enum class PdfFonts { Embed, System };
 
 class TPdfDoc {
  public:
   // `clock` gives the creation and modification dates; it must outlive the document.
+  // The embedded form writes them with their offset from universal time.
   explicit TPdfDoc(const Clock& clock = SystemClock());
   ~TPdfDoc();
   TPdfDoc(const TPdfDoc&) = delete;
@@ -53,6 +59,9 @@ class TPdfDoc {
   TPdfInfo& Info();
   TPdfXref& Xref() { return *FXref; }
   TPdfDictionary* CurrentPages() const { return FCurrentPages; }
+
+  // The bold glyph forms of this document (embedded form).
+  TPdfBoldGlyphs& BoldGlyphs();
 
   TPdfFont& GetFont(const std::string& name);
   TPdfFont& CreateFont(const std::string& name);
@@ -91,6 +100,7 @@ class TPdfDoc {
   std::vector<std::unique_ptr<TPdfFont>> FFontList;
   std::array<std::unique_ptr<TPdfFontProgram>, 2> FPrograms;  // fixed pitch, proportional
   std::vector<TPdfStream*> FXObjectList;
+  std::unique_ptr<TPdfBoldGlyphs> FBoldGlyphs;
   bool FHasDoc = false;
   std::uint16_t FDefaultPageWidth = 596;
   std::uint16_t FDefaultPageHeight = 842;

@@ -321,6 +321,8 @@ void TPdfJpFont::NoteShown(std::string_view sjis) {
   if (FProgram) FProgram->NoteShown(sjis);
 }
 
+const FontFile* TPdfJpFont::GrownBoldFile() const { return FProgram && FBold ? &FProgram->File() : nullptr; }
+
 void TPdfJpFont::SetSubsetTag(const std::string& tag) {
   for (TPdfName* name : FSubsetNames) name->SetValue(tag + "+" + FEmbeddedFace);
 }

@@ -15,6 +15,10 @@
 
 #include "pdf/pdf_objects.h"
 
+namespace qm {
+class FontFile;
+}
+
 namespace qm::pdf {
 
 class TPdfFont : public TPdfDictionaryWrapper {
@@ -25,8 +29,9 @@ class TPdfFont : public TPdfDictionaryWrapper {
   virtual int GetCharWidth(std::string_view text, int position) const;
   // Shift-JIS text shown in this font (an embedded font keeps its characters).
   virtual void NoteShown(std::string_view) {}
-  // Bold drawn as the regular outlines filled and stroked.
-  virtual bool StrokedBold() const { return false; }
+  // The file whose outlines grow this font's glyphs into bold (an embedded bold face,
+  // pdf_bold.h); none for a font whose glyphs are drawn as they are.
+  virtual const FontFile* GrownBoldFile() const { return nullptr; }
 
  protected:
   TPdfXref& FXref;
@@ -82,13 +87,14 @@ class TPdfFontProgram;
 // The Japanese CID fonts: a Type 0 font, its CID font and the font descriptor. With a
 // program the font is embedded: its CID font draws the program's subset through its
 // CIDToGIDMap, the Type 0 font maps its codes to Unicode, and a bold face is the
-// regular outlines stroked; the encoding, the widths and the measuring stay the same.
+// regular glyphs grown (pdf_bold.h); the encoding, the widths and the measuring stay the
+// same.
 class TPdfJpFont : public TPdfType0Font {
  public:
   TPdfJpFont(TPdfXref& xref, std::string name, JpFamily family, bool bold, bool italic,
              TPdfFontProgram* program = nullptr);
   void NoteShown(std::string_view sjis) override;
-  bool StrokedBold() const override { return FProgram && FBold; }
+  const FontFile* GrownBoldFile() const override;
   TPdfFontProgram* Program() const { return FProgram; }
   // The embedded font's names with the subset tag of its program ("ABCDEF+IPAGothic").
   void SetSubsetTag(const std::string& tag);

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <zlib.h>
 
@@ -81,6 +83,21 @@ void TPdfNumber::InternalWriteStream(std::string& out) const { AppendInt(out, FV
 void TPdfReal::InternalWriteStream(std::string& out) const { out += ShortestDecimal(FValue); }
 void TPdfText::InternalWriteStream(std::string& out) const { out += TextString(FValue); }
 void TPdfName::InternalWriteStream(std::string& out) const { out += "/" + EscapeName(FValue); }
+
+void TPdfUnicodeText::InternalWriteStream(std::string& out) const {
+  const bool plain = std::all_of(FValue.begin(), FValue.end(), [](char ch) { return ch >= 0x20 && ch <= 0x7E; });
+  if (plain) {
+    out += "(" + EscapeText(FValue) + ")";
+    return;
+  }
+  out += "<FEFF";
+  char buf[8];
+  for (const QChar unit : QString::fromUtf8(FValue.data(), static_cast<qsizetype>(FValue.size()))) {
+    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(unit.unicode()));
+    out += buf;
+  }
+  out += ">";
+}
 
 // ---------------------------------------------------------------------------------
 
@@ -365,14 +382,26 @@ void TPdfInfo::SetTitle(const std::string& v) { FData->AddItem("Title", std::mak
 void TPdfInfo::SetSubject(const std::string& v) { FData->AddItem("Subject", std::make_unique<TPdfText>(v)); }
 void TPdfInfo::SetKeywords(const std::string& v) { FData->AddItem("Keywords", std::make_unique<TPdfText>(v)); }
 void TPdfInfo::SetCreationDate(const QDateTime& v) {
-  FData->AddItem("CreationDate", std::make_unique<TPdfText>(PdfDateText(v)));
+  FData->AddItem("CreationDate", std::make_unique<TPdfText>(FZonedDates ? PdfZonedDateText(v) : PdfDateText(v)));
 }
 void TPdfInfo::SetModDate(const QDateTime& v) {
-  FData->AddItem("ModDate", std::make_unique<TPdfText>(PdfDateText(v)));
+  FData->AddItem("ModDate", std::make_unique<TPdfText>(FZonedDates ? PdfZonedDateText(v) : PdfDateText(v)));
+}
+void TPdfInfo::SetUnicodeTitle(const std::string& utf8) {
+  FData->AddItem("Title", std::make_unique<TPdfUnicodeText>(utf8));
 }
 
 std::string PdfDateText(const QDateTime& at) {
   return "D:" + at.toString("yyyyMMddHHmmss").toStdString();
+}
+
+std::string PdfZonedDateText(const QDateTime& at) {
+  const int offset = at.offsetFromUtc();
+  if (offset == 0) return PdfDateText(at) + "Z";
+  const int minutes = std::abs(offset) / 60;
+  char zone[16];
+  std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return PdfDateText(at) + zone;
 }
 
 // ---------------------------------------------------------------------------------

@@ -132,6 +132,20 @@ class TPdfText final : public TPdfObject {
   std::string FValue;
 };
 
+// A text string given as UTF-8, written so that every reader shows it: a literal string
+// when it is plain printable ASCII, otherwise UTF-16BE behind a byte-order mark.
+class TPdfUnicodeText final : public TPdfObject {
+ public:
+  explicit TPdfUnicodeText(std::string utf8) : FValue(std::move(utf8)) {}
+  const std::string& Value() const { return FValue; }
+
+ protected:
+  void InternalWriteStream(std::string& out) const override;
+
+ private:
+  std::string FValue;
+};
+
 // A name; the value holds its bytes without the slash.
 class TPdfName final : public TPdfObject {
  public:
@@ -347,10 +361,19 @@ class TPdfInfo final : public TPdfDictionaryWrapper {
   void SetKeywords(const std::string& v);
   void SetCreationDate(const QDateTime& v);
   void SetModDate(const QDateTime& v);
+  // The title as UTF-8 (TPdfUnicodeText); SetTitle takes Shift-JIS.
+  void SetUnicodeTitle(const std::string& utf8);
+  // Dates written from now on carry their offset from universal time.
+  void SetZonedDates(bool v) { FZonedDates = v; }
+
+ private:
+  bool FZonedDates = false;
 };
 
 // "D:" and yyyyMMddHHmmss.
 std::string PdfDateText(const QDateTime& at);
+// The same followed by the moment's offset from universal time: "+09'00'", "Z" for none.
+std::string PdfZonedDateText(const QDateTime& at);
 
 // Names and strings as written into a file.
 std::string EscapeName(std::string_view name);

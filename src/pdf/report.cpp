@@ -1,7 +1,10 @@
 #include "pdf/report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
+#include <utility>
 
 #include "base/atomic_file.h"
 #include "base/cp932.h"
@@ -23,6 +26,63 @@ int CharCount(std::string_view sjis) {
 }
 
 bool IsTrimmed(unsigned char c) { return c <= ' '; }
+
+// Where a text between `left` and `right` may lie without coming closer than the paper
+// page's gap to a rule beside its ends that runs along at least half of its lines'
+// height (`top` to `bottom`).
+struct TextRoom {
+  double lo, hi;
+};
+TextRoom ClearOfRules(const std::vector<TPRRule>& rules, double left, double right, double top, double bottom,
+                      double size) {
+  TextRoom room{left, right};
+  for (const TPRRule& r : rules) {
+    if (std::min(bottom, r.bottom) - std::max(top, r.top) < size / 2) continue;
+    const double inkLeft = r.x - r.halfWidth, inkRight = r.x + r.halfWidth;
+    if (inkLeft <= left + kTextRuleGap && inkRight >= left - kTextRuleGap)
+      room.lo = std::max(room.lo, inkRight + kTextRuleGap);
+    if (inkLeft <= right + kTextRuleGap && inkRight >= right - kTextRuleGap)
+      room.hi = std::min(room.hi, inkLeft - kTextRuleGap);
+  }
+  if (room.hi < room.lo) room.lo = room.hi = (room.lo + room.hi) / 2;
+  return room;
+}
+
+// The ends of the rectangle to write a one-line text of natural width `w` in, so that it
+// lands within the room as the canvas places it (TextRect rounds a fitting text's
+// offset to whole points, FittedTextRect condenses a text wider than its rectangle by
+// more than half a point): the label's own ends when it already does.
+std::pair<double, double> PlaceInRoom(double left, double right, TextRoom room, double w, TPdfAlignment alignment) {
+  constexpr double kFitTolerance = 0.5, kEpsilon = 0.005;
+  const auto start = [&](double l, double r) {
+    if (alignment == TPdfAlignment::taRightJustify) return r - std::nearbyint(w);
+    if (alignment == TPdfAlignment::taCenter) return l + std::nearbyint((r - l - w) / 2);
+    return l;
+  };
+  if (room.lo <= left && room.hi >= right) return {left, right};
+  if (w <= right - left + kFitTolerance) {
+    const double at = start(left, right);
+    if (at >= room.lo - kEpsilon && at + w <= room.hi + kEpsilon) return {left, right};
+  }
+  if (w <= room.hi - room.lo) {
+    if (alignment == TPdfAlignment::taLeftJustify) return {room.lo, room.hi};
+    if (alignment == TPdfAlignment::taRightJustify) {
+      // The end stays inside when the rounded width is less than the width.
+      const double end = std::max(room.hi - std::max(0.0, w - std::nearbyint(w)), room.lo + std::nearbyint(w));
+      return {room.lo, end};
+    }
+    const double at = start(room.lo, room.hi);
+    const double shift = at < room.lo ? room.lo - at : at + w > room.hi ? room.hi - (at + w) : 0;
+    return {room.lo + shift, room.hi + shift};
+  }
+  // Too wide for the room: a rectangle narrower than the text by more than the tolerance,
+  // so that it is fitted into it.
+  const double span = std::max(0.0, std::min(room.hi - room.lo, w - kFitTolerance - 0.01));
+  if (alignment == TPdfAlignment::taLeftJustify) return {room.lo, room.lo + span};
+  if (alignment == TPdfAlignment::taRightJustify) return {room.hi - span, room.hi};
+  const double middle = (room.lo + room.hi) / 2;
+  return {middle - span / 2, middle + span / 2};
+}
 
 const QDateTime& StoredCreationDate() {
   static const QDateTime at(QDate(2010, 7, 8), QTime(10, 21, 41));
@@ -70,18 +130,27 @@ void TPRLabel::Print(TPRPrintContext& ctx, int left, int top) {
   SetCanvasFont(canvas);
   canvas.SetRGBFillColor(FontColor());
   canvas.SetWordSpace(WordSpace);
+  // The room of the text in the embedded form: clear of the rules of its cell. Two lines
+  // share the label's middle.
+  const double middle = top + Height / 2.0;
+  const TextRoom room = ClearOfRules(ctx.rules, left, left + Width, std::min<double>(top, middle - LineRoom / 2.0),
+                                     std::max(top + FontSize, middle + LineRoom / 2.0), FontSize);
+  double l = left, r = left + Width;
   if (AlignJustified) {
+    l = room.lo;
+    r = room.hi;
     canvas.SetCharSpace(0);
     const int chars = CharCount(text);
-    const double space = chars >= 2 ? (Width - canvas.TextWidth(text)) / (chars - 1) : 0;
+    const double space = chars >= 2 ? (r - l - canvas.TextWidth(text)) / (chars - 1) : 0;
     if (chars >= 2 && space > 0) canvas.SetCharSpace(space);
   } else {
     canvas.SetCharSpace(CharSpace);
+    std::tie(l, r) = PlaceInRoom(l, r, room, canvas.TextWidth(text), Alignment);
   }
   const double h = ctx.pageHeight;
-  const TPdfRect rect{static_cast<double>(left), h - top, static_cast<double>(left + Width), h - (top + Height)};
+  const TPdfRect rect{l, h - top, r, h - (top + Height)};
   if (AlignJustified) canvas.TextRect(rect, text, Alignment, Clipping);
-  else canvas.FittedTextRect(rect, text, Alignment, Clipping, IsFigure(Caption));
+  else canvas.FittedTextRect(rect, text, Alignment, Clipping, IsFigure(Caption), LineRoom);
 }
 
 std::string TPRText::Text() const {
@@ -104,8 +173,8 @@ void TPRText::Print(TPRPrintContext& ctx, int left, int top) {
   canvas.SetWordSpace(WordSpace);
   canvas.SetLeading(Leading);
   const double h = ctx.pageHeight;
-  canvas.MultilineTextRect({static_cast<double>(left), h - top, static_cast<double>(left + Width), h - (top + Height)},
-                           Sjis(Text()), Wordwrap);
+  const TextRoom room = ClearOfRules(ctx.rules, left, left + Width, top, top + Height, FontSize);
+  canvas.MultilineTextRect({room.lo, h - top, room.hi, h - (top + Height)}, Sjis(Text()), Wordwrap);
 }
 
 void TPRRect::Print(TPRPrintContext& ctx, int left, int top) {
@@ -149,6 +218,16 @@ void TPRRect::Print(TPRPrintContext& ctx, int left, int top) {
     canvas.Stroke();
     canvas.NewPath();
   }
+}
+
+std::vector<TPRRule> TPRRect::Rules(int left, int top) const {
+  // Print draws the sides from the top to one point above the bottom, the right one a
+  // point inside the right edge.
+  const bool noLine = LineColor == kPRColorNone || LineStyle == TPRPenStyle::psClear;
+  if (noLine || Height <= 1 || (Width < 2 && Height <= 1)) return {};
+  const double half = LineWidth / 2, t = top, b = top + Height - 1;
+  if (Width <= 1) return {{static_cast<double>(left), t, b, half}};
+  return {{static_cast<double>(left), t, b, half}, {static_cast<double>(left + Width - 1), t, b, half}};
 }
 
 void TPRImage::Clear() {
@@ -249,6 +328,27 @@ double TPRPage::TextWidth(const std::string& utf8, TPRFontName family, bool bold
   return canvas.TextWidth(Sjis(utf8));
 }
 
+namespace {
+void CollectRules(const TPRPanel& panel, int left, int top, std::vector<TPRRule>& rules) {
+  for (const auto& child : panel.Children()) {
+    const int x = left + child->Left, y = top + child->Top;
+    if (const auto* inner = dynamic_cast<const TPRPanel*>(child.get())) {
+      CollectRules(*inner, x, y, rules);
+    } else if (const auto* rect = dynamic_cast<const TPRRect*>(child.get()); rect && rect->Printable) {
+      const std::vector<TPRRule> own = rect->Rules(x, y);
+      rules.insert(rules.end(), own.begin(), own.end());
+    }
+  }
+}
+}  // namespace
+
+std::vector<TPRRule> TPRPage::Rules() const {
+  std::vector<TPRRule> rules;
+  for (const auto& child : FChildren)
+    if (const auto* panel = dynamic_cast<const TPRPanel*>(child.get())) CollectRules(*panel, child->Left, child->Top, rules);
+  return rules;
+}
+
 void TPRPage::Print(TPRPrintContext& ctx, int, int) {
   if (TPdfDictionary* page = ctx.canvas.Page()) {
     if (TPdfArray* box = page->PdfArrayByName("MediaBox"); box && box->ItemCount() == 4) {
@@ -258,13 +358,15 @@ void TPRPage::Print(TPRPrintContext& ctx, int, int) {
   }
   ctx.pageHeight = Height;
   if (OnPrintPage) OnPrintPage();
+  // The first form writes its texts where its labels say.
+  ctx.rules = ctx.doc.Fonts() == PdfFonts::Embed ? Rules() : std::vector<TPRRule>();
   for (const auto& child : FChildren)
     if (auto* panel = dynamic_cast<TPRPanel*>(child.get())) panel->Print(ctx, child->Left, child->Top);
 }
 
 // ---------------------------------------------------------------------------------
 
-TPReport::TPReport(const Clock& clock) : FClock(clock), FCreationDate(StoredCreationDate()) {
+TPReport::TPReport(const Clock& clock) : FClock(clock) {
   FModDate = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
   FRandomStart = [] {
     static std::mt19937 engine{std::random_device{}()};
@@ -287,13 +389,26 @@ void TPReport::BeginDoc() {
   if (FNonFullScreenPageMode != TPdfPageMode::pmUseNone) root.SetNonFullScreenPageMode(FNonFullScreenPageMode);
   if (FViewerPreference != 0) root.SetViewerPreference(FViewerPreference);
   TPdfInfo& info = FDoc->Info();
-  info.SetAuthor(FAuthor);
-  info.SetCreationDate(FCreationDate);
-  info.SetCreator(FCreator);
-  info.SetKeywords(FKeywords);
-  info.SetModDate(FModDate);
-  info.SetSubject(FSubject);
-  info.SetTitle(FTitle);
+  const std::string documentTitle = std::exchange(FDocumentTitle, std::string());
+  if (FFonts == PdfFonts::System) {
+    info.SetAuthor(FAuthor);
+    info.SetCreationDate(FCreationDate.value_or(StoredCreationDate()));
+    info.SetCreator(FCreator);
+    info.SetKeywords(FKeywords);
+    info.SetModDate(FModDate);
+    info.SetSubject(FSubject);
+    info.SetTitle(FTitle);
+  } else {
+    // Only what is known: the document's title, and the dates of writing the document
+    // gives itself unless a creation date was set.
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"Author", &FAuthor}, {"Creator", &FCreator}, {"Keywords", &FKeywords}, {"Subject", &FSubject}};
+    for (const auto& [key, value] : texts)
+      if (!value->empty()) info.Data()->AddItem(key, std::make_unique<TPdfText>(*value));
+    if (FCreationDate) info.SetCreationDate(*FCreationDate);
+    if (!documentTitle.empty()) info.SetUnicodeTitle(documentTitle);
+    else if (!FTitle.empty()) info.SetTitle(FTitle);
+  }
   FPage = 0;
 }
 
@@ -336,5 +451,30 @@ void TPReport::SetNonFullScreenPageMode(TPdfPageMode v) {
 void TPReport::SetUseOutlines(bool v) { CheckIdle("SetUseOutlines"); FUseOutlines = v; }
 void TPReport::SetViewerPreference(unsigned v) { CheckIdle("SetViewerPreference"); FViewerPreference = v; }
 void TPReport::SetFonts(PdfFonts v) { CheckIdle("SetFonts"); FFonts = v; }
+void TPReport::SetDocumentTitle(const std::string& utf8) {
+  CheckIdle("SetDocumentTitle");
+  FDocumentTitle = utf8;
+}
+
+std::string DocumentTitle(const std::string& printedTitle, const std::string& customer) {
+  const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000'; };
+  const QString title = QString::fromStdString(printedTitle).trimmed();
+  // A blank between two characters that are not ASCII only spaces the letters out.
+  QString word;
+  for (qsizetype i = 0; i < title.size(); ++i) {
+    const QChar c = title[i];
+    if (blank(c) && !word.isEmpty() && word.back().unicode() > 0x7F) {
+      qsizetype next = i;
+      while (next < title.size() && blank(title[next])) ++next;
+      if (next < title.size() && title[next].unicode() > 0x7F) {
+        i = next - 1;
+        continue;
+      }
+    }
+    word += c;
+  }
+  const QString name = QString::fromStdString(customer).trimmed();
+  return (name.isEmpty() ? word : word + u' ' + name).toStdString();
+}
 
 }  // namespace qm::pdf

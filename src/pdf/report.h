@@ -28,12 +28,24 @@ std::string FontAlias(TPRFontName family, bool bold, bool italic);
 
 class TPRPanel;
 
+// What the paper page keeps between a cell's rules and its text: 0.5 mm, in points.
+inline constexpr double kTextRuleGap = 0.5 * 72 / 25.4;
+
+// A vertical rule of a page in points from its top-left corner: the middle of the line,
+// where it starts and ends, and half its width.
+struct TPRRule {
+  double x = 0, top = 0, bottom = 0, halfWidth = 0;
+};
+
 // What an item needs while it prints.
 struct TPRPrintContext {
   TPdfDoc& doc;
   TPdfCanvas& canvas;
   double pageHeight;
   const std::function<int()>& randomStart;
+  // The vertical rules of the page (embedded form): texts keep kTextRuleGap from those
+  // that run beside their ends.
+  std::vector<TPRRule> rules = {};
 };
 
 class TPRComponent {
@@ -83,6 +95,9 @@ class TPRLabel final : public TPRCustomLabel {
   TPdfAlignment Alignment = TPdfAlignment::taLeftJustify;
   bool Clipping = false;
   bool AlignJustified = false;
+  // The height, about the label's middle, that a long caption may take on two lines (0:
+  // one line only).
+  int LineRoom = 0;
   void Print(TPRPrintContext& ctx, int left, int top) override;
 };
 
@@ -113,6 +128,9 @@ class TPRRect final : public TPRShape {
   using TPRShape::TPRShape;
   const char* ClassName() const override { return "TPRRect"; }
   void Print(TPRPrintContext& ctx, int left, int top) override;
+  // The vertical lines it draws at that page position: its left and right sides, or the
+  // line itself; none when it draws no outline.
+  std::vector<TPRRule> Rules(int left, int top) const;
 };
 
 // What the embedded form draws in place of an image item's picture: a JPEG file as it
@@ -187,11 +205,18 @@ class TPRPage final : public TPRPanel {
   void AddChild(std::unique_ptr<TPRComponent> child) override;
   // Width in points of a caption in a font, measured outside any report.
   double TextWidth(const std::string& utf8, TPRFontName family, bool bold, bool italic, double size);
+  // The vertical rules of every printable rectangle and line on the page.
+  std::vector<TPRRule> Rules() const;
   void Print(TPRPrintContext& ctx, int left = 0, int top = 0) override;
 
  private:
   std::unique_ptr<TPdfDoc> FDoc;  // measuring only
 };
+
+// The title a file shows in a reader: the document's title as printed, the blanks that
+// space out its letters dropped, and the customer's name after one blank when there is one
+// ("御 見 積 書", "山田建設株式会社" → "御見積書 山田建設株式会社").
+std::string DocumentTitle(const std::string& printedTitle, const std::string& customer = {});
 
 // Places `child` on `parent`; items only on panels, panels only on pages or panels.
 void SetParent(TPRComponent& parent, std::unique_ptr<TPRComponent> child);
@@ -226,6 +251,9 @@ class TPReport {
   void SetViewerPreference(unsigned v);
   void SetFonts(PdfFonts v);
   PdfFonts Fonts() const { return FFonts; }
+  // What readers show as the title of the next document in the embedded form (UTF-8,
+  // DocumentTitle); the first form keeps the Title property. BeginDoc uses it up.
+  void SetDocumentTitle(const std::string& utf8);
 
   // The first number tried for the name of a non-shared image (random by default).
   void SetRandomStart(std::function<int()> fn) { FRandomStart = std::move(fn); }
@@ -237,7 +265,9 @@ class TPReport {
   std::unique_ptr<TPdfDoc> FDoc;
   int FPage = 0;
   std::string FAuthor, FCreator, FKeywords, FSubject, FTitle;
-  QDateTime FCreationDate;
+  std::string FDocumentTitle;
+  // Unset: the first form's stored date, or the time of writing in the embedded form.
+  std::optional<QDateTime> FCreationDate;
   QDateTime FModDate;
   TPdfPageMode FPageMode = TPdfPageMode::pmUseNone;
   TPdfPageMode FNonFullScreenPageMode = TPdfPageMode::pmUseNone;

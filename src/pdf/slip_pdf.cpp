@@ -255,6 +255,7 @@ std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string&
     TPReport& report = base.PReport();
     if (randomStart) report.SetRandomStart(std::move(randomStart));
     report.FileName = fileName;
+    report.SetDocumentTitle(job.Kind() == TChartType::tcCustomerList ? kCustomerListTitle : kItemListTitle);
     report.BeginDoc();
     for (const JobPage& p : job.Pages()) {
       if (job.Kind() == TChartType::tcCustomerList)
@@ -265,18 +266,26 @@ std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string&
     return report.EndDoc();
   }
   TPRPage* page = nullptr;
+  std::string title;
+  const auto titleOf = [&](const SlipSources& src) {
+    return DocumentTitle(Title(job.Kind(), *src.config), src.doc->CustomerInfo().CustomerName1());
+  };
   std::visit(
       [&](const auto& s) {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, ReceiptSources>) page = &MakePDFFileReceipt(base, s.src, s.options);
         else if constexpr (std::is_same_v<S, TotalClaimSources>) page = &MakePDFFileTotalClaim(base, s.src, s.options);
         else if constexpr (std::is_same_v<S, FaxSources>) page = &MakePDFFileFaxSender(base, s.src, s.options);
+        if constexpr (std::is_same_v<S, ReceiptSources> || std::is_same_v<S, TotalClaimSources> ||
+                      std::is_same_v<S, FaxSources>)
+          title = titleOf(s.src);
       },
       job.Sources());
   if (!page) throw Error("この書類は PDF にできません。");
   TPReport& report = base.PReport();
   if (randomStart) report.SetRandomStart(std::move(randomStart));
   report.FileName = fileName;
+  report.SetDocumentTitle(title);
   report.BeginDoc();
   report.Print(*page);
   return report.EndDoc();

@@ -1,5 +1,5 @@
 // The embedded form of the PDF writer, object by object: one subset of the page font per
-// document with its glyph map, Unicode map and encoding, bold as stroked outlines, no
+// document with its glyph map, Unicode map and encoding, bold as grown glyphs, no
 // Latin font, compressed font programs and pictures, JPEG files as they are, masked
 // seals; and the widths measured exactly as the first form measures them.
 #include <gtest/gtest.h>
@@ -99,9 +99,11 @@ TEST_F(EmbeddedDocTest, OneSubsetServesBothFacesWithItsMapsAndNamesTheSubset) {
   c.BeginText();
   c.ShowText(Sjis("①ｱ"));
   c.EndText();
-  EXPECT_EQ(Contents(),
-            "/F0 10 Tf\nBT\n<8CA990CF20412D31> Tj\nET\n/F1 12 Tf\n0 0 0.5 rg\n"
-            "q\n0 0 0.5 RG\n0.5 w\n1 j\n2 Tr\nBT\n<8740B1> Tj\nET\nQ\n");
+  // Bold: the text as it is, then each glyph's form where the glyph went (① is 1 em wide).
+  const std::string circled = "Bold0-" + std::to_string(PageFont().Glyph(U'\u2460'));
+  const std::string kana = "Bold0-" + std::to_string(PageFont().Glyph(U'\uFF71'));
+  EXPECT_EQ(Contents(), "/F0 10 Tf\nBT\n<8CA990CF20412D31> Tj\nET\n/F1 12 Tf\n0 0 0.5 rg\nBT\n<8740B1> Tj\nET\n"
+                        "q\n12 0 0 12 0 0 cm\n/" + circled + " Do\nQ\nq\n12 0 0 12 12 0 cm\n/" + kana + " Do\nQ\n");
   const std::string file = Saved();
   EXPECT_EQ(file.rfind("%PDF-1.3 \r\n", 0), 0u);
 

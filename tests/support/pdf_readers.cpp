@@ -37,15 +37,16 @@ const char* ReaderName(Reader r) {
   return "?";
 }
 
-QImage RenderPdfPage(Reader r, const QString& pdf, int page, int dpi) {
+namespace {
+QImage Render(Reader r, const QString& pdf, int page, int dpi, bool smoothShapes) {
   QTemporaryDir dir;
   const QString out = dir.filePath("page.png");
   const QString p = QString::number(page), res = QString::number(dpi);
   Run run;
   switch (r) {
     case Reader::Poppler:
-      run = RunProgram("pdftoppm",
-                       {"-png", "-singlefile", "-aaVector", "no", "-r", res, "-f", p, "-l", p, pdf, dir.filePath("page")});
+      run = RunProgram("pdftoppm", {"-png", "-singlefile", "-aaVector", smoothShapes ? "yes" : "no", "-r", res, "-f", p,
+                                    "-l", p, pdf, dir.filePath("page")});
       break;
     case Reader::MuPdf:
       run = RunProgram("mutool", {"draw", "-q", "-l", "1", "-r", res, "-o", out, pdf, p});
@@ -59,6 +60,10 @@ QImage RenderPdfPage(Reader r, const QString& pdf, int page, int dpi) {
   if (run.exit != 0) return {};
   return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
+}  // namespace
+
+QImage RenderPdfPage(Reader r, const QString& pdf, int page, int dpi) { return Render(r, pdf, page, dpi, false); }
+QImage RenderPdfPageSmooth(Reader r, const QString& pdf, int page, int dpi) { return Render(r, pdf, page, dpi, true); }
 
 QString ExtractPdfText(Reader r, const QString& pdf) {
   Run run;

@@ -19,6 +19,9 @@ const char* ReaderName(Reader r);
 // hairline anyway); a null image when the reader fails. A dpi that is a multiple of 72
 // gives every reader the same image size.
 QImage RenderPdfPage(Reader r, const QString& pdf, int page, int dpi);
+// The page as a reader shows it to a person: everything antialiased, poppler's filled
+// shapes and lines too.
+QImage RenderPdfPageSmooth(Reader r, const QString& pdf, int page, int dpi);
 // The text the reader extracts from the whole file (UTF-8, in reading order).
 QString ExtractPdfText(Reader r, const QString& pdf);
 
