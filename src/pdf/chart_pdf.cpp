@@ -106,11 +106,12 @@ void FillHead(Page& page, const ChartPageSources& src, TChartType kind, bool lan
         page.Image(role).SetPicture(config.ImgStamp(slot).ToImage());
   }
 
-  if (o.PrintBank) {
-    const TMxPayBankAccount& bank = SelectedBank(src);
+  // The bank lines take the header fields' place only when there are no header fields;
+  // otherwise they go into their box beside the remarks.
+  if (o.PrintBank && !BankInBox(src)) {
     TPRText& target = landscape ? page.Template().Must<TPRText>("PRTextYokoMitsuFirstBankAccount")
                                 : page.Text("Condition");
-    target.Lines = {bank.BankName() + "　", bank.BankNo() + "　", bank.BankOwnerName() + "　"};
+    for (const std::string& line : BankLines(src)) target.Lines.push_back(line + "　");
   } else {
     page.Text("Condition").Lines = HeaderFieldLines(doc, config);
   }
@@ -171,6 +172,19 @@ void FillTotals(Page& page, const ChartPageSources& src, TChartType kind, int pa
   }
 }
 
+// The bank account in the right of the remarks band, headed and ruled off, the remarks
+// ending short of it; hidden when it is not printed.
+void FillBankBox(Page& page, const ChartPageSources& src, bool shown) {
+  for (const char* role : {"BankBoxLine", "BankBoxRule"}) page.Rect(role).Printable = shown;
+  page.Label("BankBoxTitle").Printable = shown;
+  page.Text("BankBox").Printable = shown;
+  if (!shown) return;
+  page.Caption("BankBoxTitle", kBankBoxTitle);
+  for (const std::string& line : BankLines(src)) page.Text("BankBox").Lines.push_back(line + "　");
+  TPRText& remarks = page.Text("Etc");
+  remarks.Width = std::min(remarks.Width, page.Rect("BankBoxLine").Left - kPdfGap / 2 - remarks.Left);
+}
+
 // The index just past the last line that holds anything.
 int FilledLines(const TMxEstimateObjectList& doc) {
   for (int i = doc.Count() - 1; i >= 0; --i)
@@ -211,7 +225,9 @@ TPRPage& MakePDFFileChart(TFormPDFBase& base, const ChartPageSources& src, TChar
   FillRows(page, src, firstLine, endLine);
   const int rows = MitsuTableOf(landscape, pageType).rows;
   if (!IsTanka(kind)) FillTotals(page, src, kind, pageType, rows, firstLine, endLine);
-  if (pageType == kOnlyPage || pageType == kLastPage) page.Text("Etc").Lines = RemarkLines(doc.EtcStr());
+  const bool remarksBand = pageType == kOnlyPage || pageType == kLastPage;
+  if (remarksBand) page.Text("Etc").Lines = RemarkLines(doc.EtcStr());
+  if (pageType != kMiddlePage) FillBankBox(page, src, remarksBand && BankInBox(src));
   if (pageType != kOnlyPage)
     page.Caption("PageNo", "( " + std::to_string(nowPage) + " / " + std::to_string(maxPage) + " )");
   if (first) {
