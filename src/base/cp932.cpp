@@ -62,6 +62,26 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// Writes the UTF-8 form of one code point (four bytes at most) at `o`; answers the end.
+char* PutUtf8(char32_t cp, char* o) {
+  if (cp < 0x80) {
+    *o++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
+
 // A byte that is not CP932 text (a damaged file, a stray byte) decodes to the private-use
 // character U+F700 + byte, which CP932 does not map, and encodes back to the same byte:
 // such text survives a load and a save instead of becoming unsavable U+FFFD.
@@ -111,23 +131,8 @@ bool EncodeOne(char32_t cp, std::string& out) {
 }  // namespace
 
 std::string CodePointToUtf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-  return s;
+  char buf[4];
+  return std::string(buf, PutUtf8(cp, buf));
 }
 
 std::string EncodeOrThrow(std::string_view utf8) {
@@ -141,8 +146,6 @@ std::string EncodeOrThrow(std::string_view utf8) {
   return std::move(r.bytes);
 }
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 namespace {
 
 // Every character is converted by iconv once and remembered: 0 not yet converted, 1 no
@@ -151,7 +154,8 @@ namespace {
 std::atomic<std::uint32_t> g_doubleByte[0x10000];  // lead << 8 | trail
 std::atomic<std::uint32_t> g_singleByte[0x100];
 
-std::uint32_t Convert(const char* bytes, std::size_t len) {
+// Kept out of line: it runs once for each character, DecodeAt for every one.
+[[gnu::noinline]] std::uint32_t Convert(const char* bytes, std::size_t len) {
   char in[2] = {bytes[0], len == 2 ? bytes[1] : '\0'};
   char* pin = in;
   std::size_t inLeft = len;
@@ -168,7 +172,7 @@ std::uint32_t Convert(const char* bytes, std::size_t len) {
 // The character at bytes[i] and how many bytes it takes. A byte that starts no CP932
 // character stands for itself (kRawByteBase + byte) and the byte after it is read on its
 // own.
-char32_t DecodeAt(std::string_view bytes, std::size_t i, std::size_t& len) {
+inline char32_t DecodeAt(std::string_view bytes, std::size_t i, std::size_t& len) {
   const auto b = static_cast<unsigned char>(bytes[i]);
   len = 1;
   if (b < 0x80) return b;
@@ -256,15 +260,16 @@ EncodeResult Encode(std::string_view utf8) {
 
 std::string Decode(std::string_view bytes) {
   if (IsAscii(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() * 3 / 2);
+  // A character of one byte takes three bytes of UTF-8 at most (half-width katakana, a
+  // stray byte), one of two bytes no more than four.
+  std::string out(bytes.size() * 3 + 1, '\0');
+  std::size_t o = 0;
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t len = 1;
-    const char32_t cp = DecodeAt(bytes, i, len);
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else out += CodePointToUtf8(cp);
+    o = static_cast<std::size_t>(PutUtf8(DecodeAt(bytes, i, len), out.data() + o) - out.data());
     i += len;
   }
+  out.resize(o);
   return out;
 }
 
@@ -284,5 +289,11 @@ std::size_t ByteLength(std::string_view utf8) {
 }
 
 bool IsRepresentable(std::string_view utf8) { return Encode(utf8).ok(); }
+
+std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
+  std::size_t len = 1;
+  DecodeAt(bytes, i, len);
+  return len;
+}
 
 }  // namespace qm::cp932

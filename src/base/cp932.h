@@ -30,7 +30,11 @@ std::string Decode(std::string_view bytes);
 void AppendUtf16(std::string_view bytes, std::u16string& out);
 
 // True when `b` starts a double-byte character.
-bool IsLeadByte(unsigned char b);
+inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The bytes of the character at bytes[i] as Decode reads it: 2 for a double-byte
+// character, 1 for anything else (a lead byte whose pair CP932 does not hold included).
+std::size_t CharacterLength(std::string_view bytes, std::size_t i);
 
 // Number of bytes of the CP932 form (unmappable characters count as one byte, the
 // '?' a legacy program would have written for them).

@@ -2,18 +2,26 @@
 // Where the program keeps its files: the data folder with every file and subfolder it
 // holds, named here once, and the folder of the input histories.
 #include <string>
+#include <string_view>
 
 namespace qm {
 
-// $QUILLMARK_DATA_DIR when set, else the user's generic data location + "/Norvel/Brevik".
-// No trailing separator. The folder is not created here.
+// $QUILLMARK_DATA_DIR when set, else the user's generic data location + "/Norvel/Brevik":
+// $XDG_DATA_HOME, or $HOME/.local/share, as Qt's QStandardPaths names it. A clean path
+// (CleanPath), no trailing separator. The folder is not created here.
 std::string DefaultDataDir();
 
-// $QUILLMARK_CONFIG_DIR when set, else the generic config location + "/Norvel/Brevik".
+// $QUILLMARK_CONFIG_DIR when set, else the generic config location + "/Norvel/Brevik":
+// $XDG_CONFIG_HOME, or $HOME/.config.
 std::string DefaultConfigDir();
 
 // Creates the folder and its parents when missing; throws qm::Error when it cannot.
 void EnsureFolder(const std::string& path);
+
+// The path with its "." steps and repeated separators dropped and each ".." taking the
+// step before it away, as Qt's QDir::cleanPath writes it: "." for what resolves to
+// nothing, no separator at the end but for the root.
+std::string CleanPath(std::string_view path);
 
 // Joins a folder and a name with one separator.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -1,10 +1,9 @@
 #pragma once
-// The commands over the save folder (DIR/data): ls, backup and restore.
+// The commands over the save folder (DIR/data): backup and restore (ls is the front's).
 #include "cli/document_commands.h"
 
 namespace qm::cli {
 
-void LsCommand(const Invocation& in);
 void BackupCommand(const Invocation& in);
 void RestoreCommand(const Invocation& in);
 

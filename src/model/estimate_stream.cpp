@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/bool_text.h"
 #include "base/cp932.h"
 #include "base/error.h"
 
@@ -65,12 +66,7 @@ void BoolToStream(ByteWriter& stream, bool value) { StringToStream(stream, value
 bool StreamToBool(ByteReader& stream) {
   const std::size_t at = stream.Offset();
   const std::string_view text = StreamToRawString(stream);
-  if (auto n = Currency::TryParseFloat(text)) return !n->IsZero();
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (lower == "true") return true;
-  if (lower == "false") return false;
+  if (const std::optional<bool> value = ParseBoolText(text)) return *value;
   BadField("真偽値", text, at);
 }
 

@@ -1,9 +1,5 @@
 #include "postal/zip_table.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QStringMatcher>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -16,6 +12,8 @@
 
 #include "base/cp932.h"
 #include "base/error.h"
+#include "postal/address_key.h"
+#include "postal/byte_scan.h"
 
 namespace qm::postal {
 namespace {
@@ -23,9 +21,40 @@ namespace {
 constexpr std::size_t kZipCodeLimit = 128;
 constexpr std::size_t kAddressLimit = 512;
 
+// Numbers the lines a search visits, counting the lines that begin between one hit and
+// the next; the hits come in file order.
+class LineNumbers {
+ public:
+  explicit LineNumbers(std::string_view data) : data_(data) {}
+  // The number of the line that begins at `start`.
+  std::size_t At(std::size_t start) {
+    counted_ += scan::CountLineStarts(data_, at_, start);
+    at_ = start;
+    return counted_;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;       // lines that begin before here are counted
+  std::size_t counted_ = 0;  // how many
+};
+
+// Every line in turn with its number: for the index, and for the searches that have
+// nothing to look for first.
+void ForEachLine(std::string_view data, const std::function<void(std::size_t, std::string_view)>& visit) {
+  std::size_t number = 0;
+  for (std::size_t at = 0; at < data.size(); ++at) {
+    if (scan::IsLineEnd(data[at])) continue;
+    const std::size_t end = scan::LineEnd(data, at);
+    visit(number++, data.substr(at, end - at));
+    at = end;
+  }
+}
+
 }  // namespace
 
 std::string_view CutAtCharacter(std::string_view cp932, std::size_t limit) {
+  if (cp932.size() <= limit) return cp932;
   std::size_t i = 0;
   while (i < cp932.size()) {
     const std::size_t n = cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
@@ -49,38 +78,22 @@ ZipTable ZipTable::FromBytes(std::string bytes) {
   auto owned = std::make_shared<const std::string>(std::move(bytes));
   t.data_ = *owned;
   t.owner_ = std::move(owned);
-  t.IndexLines();
   return t;
 }
 
-void ZipTable::IndexLines() {
-  const std::string_view b = data_;
-  // About 40 bytes a line in the national table.
-  starts_.reserve(b.size() / 32 + 1);
-  ends_.reserve(b.size() / 32 + 1);
-  // CR LF, a lone LF and a lone CR each end a line; neither is ever the second byte of a
-  // Shift-JIS character, so the bytes can be cut before decoding. Blank lines hold no
-  // postal area and are skipped.
-  const char* const base = b.data();
-  const std::size_t size = b.size();
-  // The next CR and the next LF at or after a position, found with memchr.
-  const auto next = [&](char c, std::size_t from) {
-    const void* at = from < size ? std::memchr(base + from, c, size - from) : nullptr;
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base) : size;
-  };
-  std::size_t start = 0;
-  std::size_t cr = next('\r', 0), lf = next('\n', 0);
-  while (start <= size) {
-    const std::size_t end = std::min(cr, lf);
-    if (end > start) {
-      starts_.push_back(static_cast<std::uint32_t>(start));
-      ends_.push_back(static_cast<std::uint32_t>(end));
-    }
-    if (end >= size) break;
-    start = end + (end == cr && lf == end + 1 ? 2 : 1);
-    if (cr < start) cr = next('\r', start);
-    if (lf < start) lf = next('\n', start);
-  }
+const ZipTable::LineIndex& ZipTable::Index() const {
+  std::call_once(lazy_->once, [this] {
+    // About 40 bytes a line in the national table.
+    LineIndex& index = lazy_->index;
+    index.starts.reserve(data_.size() / 32 + 1);
+    index.ends.reserve(data_.size() / 32 + 1);
+    ForEachLine(data_, [&](std::size_t, std::string_view line) {
+      const auto start = static_cast<std::uint32_t>(line.data() - data_.data());
+      index.starts.push_back(start);
+      index.ends.push_back(start + static_cast<std::uint32_t>(line.size()));
+    });
+  });
+  return lazy_->index;
 }
 
 namespace {
@@ -134,75 +147,78 @@ ZipTable ZipTable::Map(const std::string& path) {
   ZipTable t;
   t.data_ = std::string_view(static_cast<const char*>(mapped), size);
   t.owner_ = std::shared_ptr<const void>(mapped, [length = size](const void* p) { ::munmap(const_cast<void*>(p), length); });
-  t.IndexLines();
   return t;
 }
 
 std::string_view ZipTable::Line(std::size_t line) const {
-  return data_.substr(starts_[line], ends_[line] - starts_[line]);
+  const LineIndex& index = Index();
+  return data_.substr(index.starts[line], index.ends[line] - index.starts[line]);
+}
+
+void ZipTable::ForEachLineStartingWith(std::string_view key, const LineVisitor& visit) const {
+  if (key.empty()) return ForEachLine(data_, visit);
+  // A line holds no line end, so neither can a key it starts with.
+  if (std::any_of(key.begin(), key.end(), scan::IsLineEnd)) return;
+  LineNumbers numbers(data_);
+  for (std::size_t at = scan::Find(data_, key, false, 0); at < data_.size();) {
+    if (at == 0 || scan::IsLineEnd(data_[at - 1])) {
+      const std::size_t end = scan::LineEnd(data_, at);
+      visit(numbers.At(at), data_.substr(at, end - at));
+      at = scan::Find(data_, key, false, end);
+    } else {
+      at = scan::Find(data_, key, false, at + 1);
+    }
+  }
+}
+
+void ZipTable::ForEachLineContaining(std::string_view key, const LineVisitor& visit) const {
+  const AddressKey address(key);
+  if (address.FindsNothing()) return;
+  if (address.Needle().empty()) {
+    // Nothing certain to look for: every line is decoded.
+    return ForEachLine(data_, [&](std::size_t number, std::string_view line) {
+      if (address.Matches(line)) visit(number, line);
+    });
+  }
+  // The needle holds no line end, so where it occurs lies within one line, which is then
+  // compared as a whole and passed.
+  LineNumbers numbers(data_);
+  const bool caseless = address.NeedleIgnoresAsciiCase();
+  for (std::size_t at = scan::Find(data_, address.Needle(), caseless, 0); at < data_.size();) {
+    const std::size_t start = scan::LineStart(data_, at), end = scan::LineEnd(data_, at);
+    const std::string_view line = data_.substr(start, end - start);
+    if (address.Matches(line)) visit(numbers.At(start), line);
+    at = scan::Find(data_, address.Needle(), caseless, end);
+  }
 }
 
 std::vector<std::size_t> ZipTable::LinesStartingWith(std::string_view key) const {
   std::vector<std::size_t> hits;
-  const char* data = data_.data();
-  for (std::size_t i = 0; i < starts_.size(); ++i)
-    if (ends_[i] - starts_[i] >= key.size() && std::memcmp(data + starts_[i], key.data(), key.size()) == 0)
-      hits.push_back(i);
+  ForEachLineStartingWith(key, [&](std::size_t line, std::string_view) { hits.push_back(line); });
   return hits;
-}
-
-const ZipTable::Folded& ZipTable::FoldedText() const {
-  std::call_once(lazy_->once, [this] {
-    // Every line decoded, one '\n' after each, then folded as one text; the lines are
-    // found again by their '\n', which folding leaves alone.
-    std::u16string decoded;
-    decoded.reserve(data_.size() + starts_.size());
-    for (std::size_t i = 0; i < starts_.size(); ++i) {
-      cp932::AppendUtf16(Line(i), decoded);
-      decoded.push_back(u'\n');
-    }
-    auto folded = std::make_unique<Folded>();
-    folded->text = QString::fromUtf16(decoded.data(), static_cast<qsizetype>(decoded.size())).toCaseFolded();
-    folded->starts.reserve(starts_.size());
-    qsizetype start = 0;
-    for (qsizetype at; (at = folded->text.indexOf(QChar('\n'), start)) >= 0; start = at + 1)
-      folded->starts.push_back(start);
-    lazy_->folded = std::move(folded);
-  });
-  return *lazy_->folded;
 }
 
 std::vector<std::size_t> ZipTable::LinesContaining(std::string_view key) const {
   std::vector<std::size_t> hits;
-  const QString folded = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())).toCaseFolded();
-  if (folded.isEmpty() || folded.contains(QChar('\n')) || folded.contains(QChar('\r'))) return hits;
-  const Folded& f = FoldedText();
-  const QStringMatcher matcher(folded);
-  qsizetype from = 0;
-  while (true) {
-    const qsizetype at = matcher.indexIn(f.text, from);
-    if (at < 0) break;
-    const auto next = std::upper_bound(f.starts.begin(), f.starts.end(), at);
-    hits.push_back(static_cast<std::size_t>(next - f.starts.begin()) - 1);
-    if (next == f.starts.end()) break;
-    from = *next;  // one hit a line
-  }
+  ForEachLineContaining(key, [&](std::size_t line, std::string_view) { hits.push_back(line); });
   return hits;
 }
 
-ZipHit ZipTable::Hit(std::size_t line) const {
-  const std::string_view text = Line(line);
+ZipHit HitOfLine(std::string_view text) {
   const std::size_t comma = text.find(',');
   const std::string_view code = comma == std::string_view::npos ? std::string_view() : text.substr(0, comma);
   const std::string_view address = comma == std::string_view::npos ? text : text.substr(comma + 1);
   return {DisplayedZipCode(code), cp932::Decode(CutAtCharacter(address, kAddressLimit))};
 }
 
+ZipHit ZipTable::Hit(std::size_t line) const { return HitOfLine(Line(line)); }
+
 std::shared_ptr<const ZipTable> ZipTableCache::Get() {
   const std::lock_guard lock(mutex_);
-  const QFileInfo info(QString::fromStdString(path_));
-  const std::int64_t size = info.exists() ? info.size() : -1;
-  const std::int64_t modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+  struct stat st {};
+  const bool exists = ::stat(path_.c_str(), &st) == 0;
+  const std::int64_t size = exists ? static_cast<std::int64_t>(st.st_size) : -1;
+  const std::int64_t modified = exists ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : -1;
   if (table_ && size == size_ && modified == modified_) return table_;
   table_ = std::make_shared<const ZipTable>(ZipTable::Load(path_));
   size_ = size;

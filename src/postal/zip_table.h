@@ -2,12 +2,12 @@
 // The postal table zip.dat: one line per postal area, the code as digits, one comma, the
 // address (Shift-JIS, any line end). The table is read once and searched in memory: by a
 // code prefix on the bytes, or by a piece of text anywhere in the line, letters compared
-// without regard to case on the decoded text. Hits are line numbers; a line's displayed
-// code and address are decoded only when asked for, so a search of tens of thousands of
-// hits costs no more than finding them.
-#include <QString>
-
+// without regard to case on the decoded text (address_key.h). A search scans the bytes
+// for the key and counts lines only as far as its hits, so a lookup costs little more
+// than reading the file; the lines are indexed for access by number on first use. Hits
+// are line numbers; a line's displayed code and address are decoded only when asked for.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,7 +35,7 @@ class ZipTable {
   // copied, but the file must not be rewritten in place while the table lives.
   static ZipTable Map(const std::string& path);
 
-  std::size_t LineCount() const { return starts_.size(); }
+  std::size_t LineCount() const { return Index().starts.size(); }
   // The line's bytes without its line end.
   std::string_view Line(std::size_t line) const;
 
@@ -45,31 +45,31 @@ class ZipTable {
   // case, in file order. An empty key finds nothing.
   std::vector<std::size_t> LinesContaining(std::string_view key) const;
 
+  // The same searches handing each hit over as it is found: its number and its bytes.
+  using LineVisitor = std::function<void(std::size_t line, std::string_view text)>;
+  void ForEachLineStartingWith(std::string_view key, const LineVisitor& visit) const;
+  void ForEachLineContaining(std::string_view key, const LineVisitor& visit) const;
+
   ZipHit Hit(std::size_t line) const;
 
  private:
-  // The decoded, case-folded text of every line, each ended by '\n', built on the first
-  // search by text.
-  struct Folded {
-    QString text;
-    std::vector<qsizetype> starts;
+  struct LineIndex {
+    std::vector<std::uint32_t> starts, ends;
   };
-  const Folded& FoldedText() const;
-
-  // Shared by copies of the table, which hold the same bytes.
-  struct Lazy {
+  // Built by the first call that needs it; shared by copies, which hold the same bytes.
+  struct LazyIndex {
     std::once_flag once;
-    std::unique_ptr<Folded> folded;
+    LineIndex index;
   };
-
-  // Indexes the lines of `data_`.
-  void IndexLines();
+  const LineIndex& Index() const;
 
   std::string_view data_;
   std::shared_ptr<const void> owner_;  // keeps `data_` alive: a string or a mapping
-  std::vector<std::uint32_t> starts_, ends_;
-  std::shared_ptr<Lazy> lazy_ = std::make_shared<Lazy>();
+  std::shared_ptr<LazyIndex> lazy_ = std::make_shared<LazyIndex>();
 };
+
+// What a lookup shows for the bytes of a line.
+ZipHit HitOfLine(std::string_view line);
 
 // The displayed postal code of a code field: its first three bytes, "-", the rest, at
 // most 128 bytes; cuts never split a double-byte character.

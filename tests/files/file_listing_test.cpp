@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "base/error.h"
@@ -164,6 +168,64 @@ TEST_F(ListingTest, DamagedFilesAreReportedAndTheRestListed) {
     EXPECT_NE(it->message.find(d.problem), std::string::npos) << it->message;
     EXPECT_THROW(qm::ReadFileListRow(QDir(dir_.path()).filePath(d.name).toStdString()), qm::Error);
   }
+}
+
+// The head is read in one piece where it is short. Longer fields, and fields that cross
+// the end of that piece, read the same, and a field cut there is told apart from one
+// claiming more than the file holds, at the same byte.
+TEST_F(ListingTest, HeadsOfAnyLengthReadAlike) {
+  for (const std::size_t commentLength : {0, 150, 200, 201, 202, 203, 204, 205, 206, 207, 250, 1000, 1020, 5000}) {
+    const std::string comment(commentLength, 'c');
+    FileBytes f;
+    f.Str("KESTRELDOC5_100").Str("2025/01/02 03:04").Str("-1").Str(comment);
+    const std::size_t fifth = f.size();  // where field 5 begins
+    f.Str("\x8E\x52\x93\x63");         // 山田
+    const std::string what = "comment of " + std::to_string(commentLength) + " bytes";
+
+    WriteBytes(dir_.path(), "f.QM1", f.str() + std::string(3000, 'z'));
+    FileListing listing = qm::ListEstimateFiles(Dir());
+    ASSERT_EQ(listing.rows.size(), 1u) << what;
+    EXPECT_EQ(listing.rows[0].comment, comment) << what;
+    EXPECT_EQ(listing.rows[0].companyName, "山田") << what;
+    EXPECT_EQ(listing.rows[0].marker, "合") << what;
+
+    const struct {
+      std::string bytes;
+      const char* problem;
+    } damaged[] = {
+        {f.str().substr(0, f.size() - 1), "大きさに合いません"},  // field 5 one byte short
+        {f.str().substr(0, fifth + 2), "途中で終わって"},          // cut inside its length
+    };
+    for (const auto& d : damaged) {
+      WriteBytes(dir_.path(), "f.QM1", d.bytes);
+      listing = qm::ListEstimateFiles(Dir());
+      ASSERT_EQ(listing.unreadable.size(), 1u) << what;
+      EXPECT_NE(listing.unreadable[0].message.find(d.problem), std::string::npos) << listing.unreadable[0].message;
+      EXPECT_NE(listing.unreadable[0].message.find("（" + std::to_string(fifth) + " バイト目）"), std::string::npos)
+          << listing.unreadable[0].message;
+    }
+  }
+}
+
+// Only files are documents: a pipe is never opened (which would wait for a writer), a link
+// to a folder is no document, a link to a document is one. A name that is not UTF-8 has
+// never been listed.
+TEST_F(ListingTest, PipesFolderLinksAndNamesThatAreNoTextAreLeftOut) {
+  SaveDocument(dir_.path(), "a.QM1", {});
+  ASSERT_EQ(::mkfifo(dir_.filePath("pipe.QM1").toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(dir_.path(), dir_.filePath("folder.QM1")));
+  ASSERT_TRUE(QFile::link(dir_.filePath("a.QM1"), dir_.filePath("link.qm1")));
+  const std::string noText = Dir() + "/\xFF\xFE.QM1";
+  const int fd = ::open(noText.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+
+  const FileListing listing = qm::ListEstimateFiles(Dir());
+  EXPECT_EQ(SortedNames(listing.rows), (std::vector<std::string>{"a", "link"}));
+  EXPECT_TRUE(listing.unreadable.empty());
+  EXPECT_EQ(SortedNames(qm::SearchEstimateFiles(Dir(), SearchField::CompanyName, "").rows),
+            (std::vector<std::string>{"a", "link"}));
+  EXPECT_EQ(qm::EstimateFilePaths(Dir()).size(), 2u);
 }
 
 TEST_F(ListingTest, DanglingLinkIsReportedNotHidden) {

@@ -151,18 +151,27 @@ TEST(ZipTableCacheTest, KeepsTheTableUntilTheFileChanges) {
   EXPECT_EQ(first->Hit(0).address, "a");
 }
 
-TEST(ZipTableCacheTest, SearchesFromSeveralThreadsShareOneFoldedText) {
+TEST(ZipTableCacheTest, SearchesFromSeveralThreadsShareOneLineIndex) {
   std::vector<std::string> lines;
   for (int i = 0; i < 2000; ++i) lines.push_back(std::to_string(1000000 + i) + ",東京都千代田区" + std::to_string(i));
   const ZipTable t = Table(lines);
-  const ZipTable copy = t;  // copies share what the first search builds
+  const ZipTable copy = t;  // copies share the index the first hit shown builds
   std::vector<std::size_t> a, b;
-  std::thread one([&] { a = t.LinesContaining("千代田区19"); });
-  std::thread two([&] { b = copy.LinesContaining("千代田区19"); });
+  std::vector<ZipHit> shownA, shownB;
+  std::thread one([&] {
+    a = t.LinesContaining("千代田区19");
+    for (const std::size_t line : a) shownA.push_back(t.Hit(line));
+  });
+  std::thread two([&] {
+    b = copy.LinesContaining("千代田区19");
+    for (const std::size_t line : b) shownB.push_back(copy.Hit(line));
+  });
   one.join();
   two.join();
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.size(), 111u);  // 19, 190–199, 1900–1999
+  EXPECT_EQ(shownA, shownB);
+  EXPECT_EQ(shownA.front(), (ZipHit{"100-0019", "東京都千代田区19"}));
 }
 
 TEST(ZipTableRead, AMappedFileReadsLikeALoadedOne) {

@@ -1,9 +1,9 @@
 #include "cli/front/front.h"
 
-#include <QFileInfo>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "base/data_folders.h"
 #include "base/error.h"
 #include "cli/front/invocation.h"
+#include "cli/front/ls_command.h"
 #include "cli/front/messages.h"
-#include "cli/front/quiet_qt.h"
 #include "cli/front/zip_command.h"
 
 namespace qm::cli {
@@ -27,12 +27,29 @@ std::string CorePath() {
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/qm-core";
 }
 
-// A lookup the front answers itself: `qm zip` with no option but --data and --address.
-bool AnsweredHere(const Arguments& args) {
-  if (args.command != "zip") return false;
-  for (const auto& [option, value] : args.options)
-    if (option != "--data" && option != "--address") return false;
-  return true;
+// The commands the front answers itself, with the options each takes besides --data.
+// Anything else, --help and mistakes included, is qm-core's to answer.
+struct FrontCommand {
+  const char* name;
+  std::vector<std::string> options;
+  void (*run)(const Invocation&);
+  bool operands;  // whether operands are the command's own to judge
+  bool tidies;    // removes stale temporaries first, as qm-core does before a command
+};
+
+const FrontCommand* AnsweredHere(const Arguments& args) {
+  static const FrontCommand commands[] = {
+      {"zip", {"--address"}, ZipCommand, true, false},
+      {"ls", {"--sort", "--desc", "--search"}, LsCommand, false, true},
+  };
+  for (const FrontCommand& c : commands) {
+    if (args.command != c.name || (!c.operands && !args.operands.empty())) continue;
+    const bool known = std::all_of(args.options.begin(), args.options.end(), [&](const auto& option) {
+      return option.first == "--data" || std::find(c.options.begin(), c.options.end(), option.first) != c.options.end();
+    });
+    return known ? &c : nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -41,7 +58,8 @@ std::string DataFolderPath(const Arguments& args) {
   const auto given = args.Value("--data");
   if (!given) return DefaultDataDir();
   // An explicit folder that is not there is a mistake, not a reason to fall back.
-  if (!QFileInfo(QString::fromStdString(*given)).isDir()) throw Error(msg::NoDataFolder(*given));
+  struct stat st {};
+  if (::stat(given->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Error(msg::NoDataFolder(*given));
   return *given;
 }
 
@@ -55,7 +73,6 @@ int ReportError(std::FILE* err, const std::exception& e) {
 }
 
 int RunFront(int argc, char* argv[]) {
-  QuietQtMessages();
   std::vector<std::string> given;
   for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);
   std::optional<Arguments> args;
@@ -64,9 +81,11 @@ int RunFront(int argc, char* argv[]) {
   } catch (const Error&) {
     // Mistakes in the arguments are qm-core's to report, with its usage.
   }
-  if (args && AnsweredHere(*args)) {
+  if (const FrontCommand* command = args ? AnsweredHere(*args) : nullptr) {
     try {
-      ZipCommand(Invocation{*args, DataFolder(DataFolderPath(*args)), stdout, stderr});
+      const DataFolder data(DataFolderPath(*args));
+      if (command->tidies) data.RemoveStaleTemporaries();
+      command->run(Invocation{*args, data, stdout, stderr});
       return 0;
     } catch (const std::exception& e) {
       return ReportError(stderr, e);

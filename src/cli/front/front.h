@@ -1,7 +1,8 @@
 #pragma once
-// The qm program a user starts. The commands that answer at once (the postal lookups)
-// run here, in a process that loads no more than Qt's core; every other command is
-// handed, with the same arguments, to qm-core beside it, which holds them all.
+// The qm program a user starts. The commands that answer at once (the postal lookups
+// and the list of saved documents) run here, in a process that loads no more than Qt's
+// core; every other command is handed, with the same arguments, to qm-core beside it,
+// which holds them all.
 #include <cstdio>
 #include <exception>
 #include <string>

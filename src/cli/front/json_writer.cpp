@@ -1,61 +1,51 @@
 #include "cli/front/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "base/utf8.h"
 
 namespace qm::cli {
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one
-// (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t len = 0;
-  char32_t cp = 0, min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
+// The ASCII bytes that stand in a JSON string as they are.
+constexpr auto kPlainAscii = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
-}  // namespace
-
-std::string JsonQuote(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
+// Appends `text` quoted. Runs of bytes that need no escape go out in one piece.
+void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
+  std::size_t run = 0;  // the first byte not written yet
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) {
-      const std::size_t len = Utf8SequenceLength(text, i);
-      if (len == 0) {
-        out += kReplacement;
-        ++i;
-      } else {
-        out.append(text, i, len);
-        i += len;
-      }
+    if (kPlainAscii[u]) {
+      ++i;
       continue;
     }
+    if (u >= 0x80) {
+      // Three bytes led by E1–EC or EE–EF (most of Japanese text) are whole characters
+      // whenever both followers are continuation bytes: neither overlong nor surrogates.
+      if (u >= 0xE1 && u != 0xED && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+          (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80 && u <= 0xEF) {
+        i += 3;
+        continue;
+      }
+      if (const std::size_t len = utf8::SequenceLength(text, i)) {
+        i += len;
+        continue;
+      }
+    }
+    out.append(text, run, i - run);
     ++i;
+    run = i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -65,16 +55,25 @@ std::string JsonQuote(std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (u < 0x20) {
+        if (u >= 0x80) {
+          out += kReplacement;
+        } else {
           char esc[8];
           std::snprintf(esc, sizeof esc, "\\u%04x", u);
           out += esc;
-        } else {
-          out += c;
         }
     }
   }
+  out.append(text, run, text.size() - run);
   out += '"';
+}
+
+}  // namespace
+
+std::string JsonQuote(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendQuoted(out, text);
   return out;
 }
 
@@ -96,7 +95,7 @@ void JsonWriter::BeforeValue() {
 void JsonWriter::Key(std::string_view key) {
   if (stack_.back()++ > 0) out_ += ',';
   NewLine(stack_.size());
-  out_ += JsonQuote(key);
+  AppendQuoted(out_, key);
   out_ += ": ";
   afterKey_ = true;
 }
@@ -121,7 +120,7 @@ void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  out_ += JsonQuote(text);
+  AppendQuoted(out_, text);
 }
 
 void JsonWriter::Bool(bool value) {

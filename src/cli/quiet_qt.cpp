@@ -1,4 +1,4 @@
-#include "cli/front/quiet_qt.h"
+#include "cli/quiet_qt.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,8 +5,7 @@
 // its shared fallback.
 namespace qm::cli {
 
-// Called first thing by both programs of the command line (qm hands its environment on
-// to qm-core).
+// Called first thing by qm-core; the qm front loads no Qt and hands its environment on.
 void QuietQtMessages();
 
 }  // namespace qm::cli
