@@ -42,6 +42,18 @@ std::string FirstStream(const QString& path) {
 class PdfFittingTest : public ::testing::Test {
  protected:
   // One label of `width` points at 10 points, as wide as need be for nothing else.
+  // Operating settings and company profiles as a fresh data folder has them.
+  struct Settings {
+    explicit Settings(const QTemporaryDir& dir)
+        : config(dir.filePath("img").toStdString()), companies(dir.filePath("img").toStdString()) {
+      QDir(dir.path()).mkdir("img");
+      config.LoadConfig(dir.filePath("conf.ini").toStdString());
+      companies.LoadConfig(dir.filePath("conf.ini").toStdString());
+    }
+    TMxConfigInfo config;
+    TMxCampanyInfoManager companies;
+  };
+
   QString WriteLabel(const std::string& caption, int width, TPdfAlignment alignment = TPdfAlignment::taLeftJustify,
                      int lineRoom = 0) {
     TPRPage page("Page", 595, 842);
@@ -177,11 +189,9 @@ TEST_F(PdfFittingTest, ALabelWithRoomForTwoLinesWritesThemAboutItsMiddle) {
 // either reads whole (on one or two lines, in the order written) or is cut and says so
 // with "…"; every name that two lines at the smallest lettering hold is whole.
 TEST_F(PdfFittingTest, NoCharacterOfANameThatFitsInTwoLinesIsLost) {
-  QDir(dir_.path()).mkdir("img");
-  TMxConfigInfo config(dir_.filePath("img").toStdString());
-  TMxCampanyInfoManager companies(dir_.filePath("img").toStdString());
-  config.LoadConfig(dir_.filePath("conf.ini").toStdString());
-  companies.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  Settings settings(dir_);
+  TMxConfigInfo& config = settings.config;
+  TMxCampanyInfoManager& companies = settings.companies;
   const std::string unit = "付帯部塗装雨樋破風板軒天水切り";  // 15 characters
   const auto nameOf = [&](int length) {
     std::string name;
@@ -231,11 +241,9 @@ TEST_F(PdfFittingTest, NoCharacterOfANameThatFitsInTwoLinesIsLost) {
 // The contractor's long item name on the customer's copy: two lines in its cell, read
 // whole by poppler (in the order written), MuPDF and Ghostscript, in both orientations.
 TEST_F(PdfFittingTest, ALongItemNameReadsWholeInEveryReader) {
-  QDir(dir_.path()).mkdir("img");
-  TMxConfigInfo config(dir_.filePath("img").toStdString());
-  TMxCampanyInfoManager companies(dir_.filePath("img").toStdString());
-  config.LoadConfig(dir_.filePath("conf.ini").toStdString());
-  companies.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  Settings settings(dir_);
+  TMxConfigInfo& config = settings.config;
+  TMxCampanyInfoManager& companies = settings.companies;
   const std::string name = "付帯部塗装（雨樋・破風板・軒天・水切り）ウレタン3回塗り";
   const std::string remark = "既存塗膜の状態により下塗り材を変更する場合があります";
   TMxEstimateObjectList doc;
@@ -323,11 +331,9 @@ std::vector<std::string> WordFaults(const QString& pdf, const std::string& where
 }
 
 TEST_F(PdfFittingTest, NoWordOfAnyPdfKindLeavesThePrintableWidthOrLiesOverAnother) {
-  QDir(dir_.path()).mkdir("img");
-  TMxConfigInfo config(dir_.filePath("img").toStdString());
-  TMxCampanyInfoManager companies(dir_.filePath("img").toStdString());
-  config.LoadConfig(dir_.filePath("conf.ini").toStdString());
-  companies.LoadConfig(dir_.filePath("conf.ini").toStdString());
+  Settings settings(dir_);
+  TMxConfigInfo& config = settings.config;
+  TMxCampanyInfoManager& companies = settings.companies;
   config.SetCurrencyMark("￥");
   TMxEstimateObjectList doc;
   TMxItemObjectList items;
