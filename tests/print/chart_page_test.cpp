@@ -325,6 +325,16 @@ TEST_F(ChartPageTest, BankLinesGoIntoTheirBoxBesideTheRemarksWhenHeaderFieldsPri
   ASSERT_EQ(remarks.size(), 1u);
   EXPECT_NE(remarks[0].find(" cell=155-1245"), std::string::npos) << remarks[0];
 
+  // Landscape: the box is 90 mm wide at the right of the 260 mm table (from 188.5 mm),
+  // the band below its 14 ruled rows (from 167 mm).
+  page = Page(TChartType::tcSeikyu, kOnlyPage, 1, 1, true);
+  EXPECT_EQ(Joined(OpsWith(page, "text 1895,")),
+            "text 1895,1680 h=35 #000000 \"お振込先\"\n"
+            "text 1895,1735 h=35 #000000 \"みずなら銀行\"\n"
+            "text 1895,1790 h=35 #000000 \"普通 1234567\"\n"
+            "text 1895,1845 h=35 #000000 \"ベロラ\"\n");
+  EXPECT_EQ(OpsWith(page, ". ").size(), 2u);
+
   // A multi-page invoice: the box is on the last page only.
   EXPECT_TRUE(OpsWith(Page(TChartType::tcSeikyu, kFirstPage), "お振込先").empty());
 
