@@ -394,9 +394,10 @@ TEST_F(QmQualifiedTest, WithoutANumberTheOptionChangesNothing) {
 namespace qmtest {
 namespace {
 
-// A file's bytes without its modification date, which is the time of writing.
+// A file's bytes without its dates, which are the time of writing (the same length for
+// every time, so nothing else moves).
 QByteArray Undated(const QByteArray& pdf) {
-  static const QRegularExpression date(QStringLiteral("/ModDate \\(D:\\d{14}\\)"));
+  static const QRegularExpression date(QStringLiteral("/(Creation|Mod)Date \\(D:[0-9+\\-Z']*\\)"));
   return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
