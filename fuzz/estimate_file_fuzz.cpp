@@ -181,14 +181,22 @@ void CheckLoaded(const TMxEstimateObjectList& before, const TMxEstimateObjectLis
         doc.TaxCalcLine() == before.TaxCalcLine() && doc.TaxDecimalMode() == before.TaxDecimalMode() &&
         doc.SubTotalDecimalMode() == before.SubTotalDecimalMode();
     if (!same) Fail("a total-claim file changed fields of the normal form, which it does not carry");
+    // The total is rebuilt as the reader rebuilds it: subtotal and tax for a bill of
+    // tax-exclusive documents, the sum of the line amounts (whose tax is in them) when the
+    // tax-included mark is set, which the file keeps as it is stored.
     Currency total;
     try {
-      total = doc.SubTotalPrice() + doc.TotalTax();
+      if (doc.TaxInputModeIncludeTax()) {
+        for (int i = 0; i < doc.Count(); ++i) total = total + doc.Items(i).TotalPrice();
+      } else {
+        total = doc.SubTotalPrice() + doc.TotalTax();
+      }
     } catch (const qm::Error&) {
       Fail("a total-claim file loaded although its total does not fit");
     }
-    if (doc.TaxInputModeIncludeTax()) Fail("a total-claim file loaded as tax-included");
-    if (total != doc.TotalPrice()) Fail("the total of a total-claim file is not its subtotal and tax");
+    if (total != doc.TotalPrice())
+      Fail(doc.TaxInputModeIncludeTax() ? "the total of a tax-included total-claim file is not the sum of its lines"
+                                        : "the total of a total-claim file is not its subtotal and tax");
   }
 }
 

@@ -176,6 +176,18 @@ def v5_total_claim():
     return document(header(TAG_V5, b(True)), total_claim_tail(), lines)
 
 
+def total_claim_tax_included():
+    # A bill of tax-included documents (field 8 set): the mark stays as stored and the
+    # total is the sum of the line amounts, whose tax is in them.
+    lines = [
+        claim_line(5, "１０月分（税込）", "1375000"),
+        claim_line(5, "１１月分（税込）", "913000.5"),
+        claim_line(5, "立替金（印紙代）", "400", "非課税", taxless=True),
+    ]
+    return document(header(TAG_V5, b(True), fields={"taxin": True, "subtotal": "2080000", "tax": "208000"}),
+                    total_claim_tail(), lines)
+
+
 def v4_normal():
     lines = v5_lines(4, picture=pic(PIC_BMP, bmp_2x2()))
     return document(header(TAG_V4, b(False)), normal_tail({"per_line": True, "tax_round": "1"}), lines)
@@ -291,6 +303,7 @@ def seeds():
     out = {
         "v5_normal.ok": v5_normal(),
         "v5_total_claim.ok": v5_total_claim(),
+        "total_claim_tax_included.ok": total_claim_tax_included(),
         "v5_empty.ok": empty_document(),
         "v4_normal.ok": v4_normal(),
         "v4_total_claim.ok": v4_total_claim(),
