@@ -36,9 +36,9 @@ PlacedText Canvas::Place(int size, int x, int y, const std::string& text, const 
       CharEndsUtf8, 1};
   placed.fit = FitText(text, height, room, figure, measure, cell.LineRoom());
   placed.fitted = true;
-  const int size = static_cast<int>(placed.fit.size);
+  const int fitSize = static_cast<int>(placed.fit.size);
   const auto leftOf = [&](const std::string& line, int scale) {
-    const int drawn = PageImage::ScaledWidth(line, size, scale);
+    const int drawn = PageImage::ScaledWidth(line, fitSize, scale);
     if (drawn > room && figure) return cell.right - drawn;  // a figure too wide even so keeps to its cell's right edge
     switch (cell.align) {
       case TextAlign::Left: return anchor;
@@ -50,13 +50,13 @@ PlacedText Canvas::Place(int size, int x, int y, const std::string& text, const 
   placed.left = leftOf(placed.fit.text, placed.fit.scalePercent);
   if (placed.fit.TwoLines()) {
     // Two lines share the middle of the cell's height.
-    placed.top = (cell.top + cell.bottom) / 2 - size;
+    placed.top = (cell.top + cell.bottom) / 2 - fitSize;
     placed.secondLeft = leftOf(placed.fit.second, placed.fit.secondScalePercent);
-    placed.secondTop = placed.top + size;
+    placed.secondTop = placed.top + fitSize;
     return placed;
   }
   // Smaller lettering stays centred on the line it was meant for.
-  placed.top = y + (height - size) / 2;
+  placed.top = y + (height - fitSize) / 2;
   return placed;
 }
 
