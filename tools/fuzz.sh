@@ -3,12 +3,13 @@
 # copy of its committed seeds, with its dictionary when there is one. Prints, per target,
 # the executions, the coverage reached and what was found.
 #
-#   tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [--out DIR] [TARGET...]
+#   tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [--out DIR] [--build DIR] [TARGET...]
 #
 #   --time   stop each target after this many seconds (default 600)
 #   --runs   stop each target after this many executions (default: no limit)
 #   --jobs   run this many targets at once (default 1)
 #   --out    keep work corpora, logs and findings here (default build/fuzz-runs)
+#   --build  build the targets here (default build/fuzz)
 #   TARGET   estimate_file, ini_file, ... (default: every fuzz/*_fuzz.cpp)
 #
 # A target stops at whichever limit comes first. Inputs that broke a promise land in
@@ -16,6 +17,10 @@
 # the fault is fixed the input joins fuzz/corpus/<target>/ as a seed; until then it goes
 # to fuzz/regressions/<target>/. New corpus entries stay in OUT/<target>/corpus/: copy one
 # into the committed seeds only when it covers what they do not.
+#
+# A finding is reported with the promise it broke (or the sanitizer's summary), the end of
+# the fuzzer's report and the input in base64, so that a CI log alone is enough to replay
+# it: save the base64 text to a file and `base64 -d FILE > input`.
 #
 # Exits 1 when any target found something, 2 when the build failed.
 set -euo pipefail
@@ -25,6 +30,7 @@ time_limit=600
 runs=0
 jobs=1
 out="$root/build/fuzz-runs"
+build="$root/build/fuzz"
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,7 +38,8 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --build) build=$2; shift 2 ;;
+    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -49,10 +56,12 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-build="$root/build/fuzz"
+# -O1 with line tables only: the sanitizers' reports name file and line, and the build of
+# every target takes a minute or two (the code under test is compiled in batches).
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_LIBFUZZER=ON -DQM_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DQM_LIBFUZZER=ON -DQM_SANITIZE=ON \
     -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF >/dev/null || exit 2
 fi
 build_targets=()
@@ -101,4 +110,21 @@ for t in "${targets[@]}"; do
   find "$dir/findings" -type f -name 'slow-unit-*' | sed 's/^/    (slow, not a finding) /'
 done
 echo "logs and corpora: $out"
+
+# What each finding broke, with enough of the report and the input itself to act on it.
+for t in "${targets[@]}"; do
+  dir="$out/$t"
+  while IFS= read -r finding; do
+    [ -n "$finding" ] || continue
+    what=$(grep -a -m1 "^${t}_fuzz: " "$dir/log" || true)
+    [ -n "$what" ] || what=$(grep -a -m1 -E '^SUMMARY: |ERROR: libFuzzer: ' "$dir/log" || true)
+    echo
+    echo "FUZZ FINDING in target $t: ${what:-see the report below}"
+    echo "  input: $finding (replay: $build/fuzz/qm_libfuzzer_$t FILE)"
+    echo "  --- end of the fuzzer's report ---"
+    grep -a -v -E '^#[0-9]+|^\s+NEW_FUNC|^INFO: ' "$dir/log" | tail -n 40 | sed 's/^/  | /'
+    echo "  --- the input, base64 ---"
+    base64 -w 76 "$finding" | head -n 200 | sed 's/^/  /'
+  done < <(find "$dir/findings" -type f ! -name 'slow-unit-*')
+done
 exit $found_any

@@ -251,6 +251,11 @@ std::string WriteJpPint(const Request& req) {
   const std::string registNo = NormaliseRegistNo(seller.RegistNo());
   const std::optional<PeppolId> sellerEndpoint = ParsePeppolId(seller.PeppolId());
   if (!sellerEndpoint) throw Error(msg::kNoSellerEndpoint);
+  // The seller's legal name is a required element: a profile without one is refused, as
+  // a customer without a name is.
+  const std::string sellerName =
+      Trimmed(seller.CampanyName1()).empty() ? Trimmed(seller.CampanyName2()) : seller.CampanyName1();
+  if (sellerName.empty()) throw Error(msg::kNoSellerName);
   const TMxCustomerObject& customer = doc.CustomerInfo();
   if (Trimmed(customer.CustomerName1()).empty()) throw Error(msg::kNoCustomer);
   if (!req.buyerEndpoint) throw Error(msg::NoBuyerEndpoint(customer.CustomerName1()));
@@ -369,7 +374,7 @@ std::string WriteJpPint(const Request& req) {
   x.Close("cac:InvoicePeriod");
   x.Open("cac:AccountingSupplierParty");
   WriteParty(x, *sellerEndpoint, seller.ZipNo(), seller.Address1(), seller.Address2(), &registNo,
-             Trimmed(seller.CampanyName1()).empty() ? seller.CampanyName2() : seller.CampanyName1());
+             sellerName);
   x.Close("cac:AccountingSupplierParty");
   x.Open("cac:AccountingCustomerParty");
   WriteParty(x, *req.buyerEndpoint, customer.ZipNo(), customer.Address1(), customer.Address2(), nullptr,

@@ -64,6 +64,8 @@ inline constexpr const char* kNoSellerEndpoint =
 std::string NoBuyerEndpoint(const std::string& customer);
 std::string BadSlipDate(const std::string& yy, const std::string& mm, const std::string& dd);
 std::string TooPrecise(const std::string& amount);
+inline constexpr const char* kNoSellerName =
+    "選択した自社情報に会社名がありません。自社情報の登録で会社名を入力してください。";
 inline constexpr const char* kNoLine = "金額のある明細がありません。";
 inline constexpr const char* kNoId = "伝票番号がありません。伝票番号を入力するか、書類を保存してください。";
 inline constexpr const char* kNoCustomer = "得意先の会社名がありません。";

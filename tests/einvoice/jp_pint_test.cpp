@@ -26,6 +26,7 @@ namespace qm::einvoice {
 namespace {
 
 using qmtest::BrokenJpPintRules;
+using qmtest::EInvoiceDisagreements;
 using qmtest::Hundredths;
 using qmtest::ParseXml;
 using qmtest::XmlNode;
@@ -90,7 +91,7 @@ class JpPintTest : public ::testing::Test {
   // The invoice, checked against every rule and by xmllint; its parsed tree.
   XmlNode Checked(const Request& r, const std::string& what) {
     const std::string xml = WriteJpPint(r);
-    const QStringList broken = BrokenJpPintRules(xml);
+    const QStringList broken = qmtest::EInvoiceDisagreements(*r.doc, xml);
     EXPECT_TRUE(broken.isEmpty()) << what << ": " << broken.join("; ").toStdString();
     const auto [exit, said] = qmtest::XmlLint(xml);
     EXPECT_EQ(exit, 0) << what << ": " << said.toStdString();
@@ -396,6 +397,15 @@ TEST_F(JpPintTest, EachRefusalSaysWhy) {
   co.SetRegistNo("");
   EXPECT_EQ(refused(Req()), msg::kNoRegistNo);
   co.SetRegistNo("T1234567890123");
+  // A profile without a name would give an invoice without the seller's legal name.
+  co.SetCampanyName1(" ");
+  co.SetCampanyName2("　");
+  EXPECT_EQ(refused(Req()), msg::kNoSellerName);
+  co.SetCampanyName2("ベロラ工務店 東京支店");
+  EXPECT_EQ(ParseXml(WriteJpPint(Req())).Find("cac:AccountingSupplierParty/cac:Party/cac:PartyLegalEntity/"
+                                               "cbc:RegistrationName")->text,
+            "ベロラ工務店 東京支店");
+  co.SetCampanyName1("ベロラ工務店");
   doc_.SetSlipDateStrDD("32");
   EXPECT_EQ(refused(Req()), msg::BadSlipDate("令和08", "12", "32"));
   doc_.SetSlipDateStrDD("10");
@@ -450,6 +460,31 @@ TEST_F(JpPintTest, TheRuleCheckerCatchesBrokenInvoices) {
             std::string::npos);
   EXPECT_NE(replaced("<cbc:PayableAmount currencyID=\"JPY\">", "<cbc:PayableAmount currencyID=\"JPY\">1").find("ibr-co-16"),
             std::string::npos);
+}
+
+// An invoice can keep every rule and still bill other figures than the document's: a
+// tax a yen higher, still within the ceiling of its base, and the totals after it.
+TEST_F(JpPintTest, TheFiguresCheckerCatchesAnInvoiceThatBillsOtherFigures) {
+  doc_.SetTaxDecimalMode(TCalcDecimal::cdRoundDown);
+  Fill(doc_, {{"補修", 100, 123400, "式"}});  // 1,234 yen: 123.4 yen of tax, 123 written
+  const std::string good = WriteJpPint(Req());
+  ASSERT_TRUE(EInvoiceDisagreements(doc_, good).isEmpty()) << EInvoiceDisagreements(doc_, good).join("; ").toStdString();
+  const auto everywhere = [](std::string x, const std::string& from, const std::string& to) {
+    for (std::size_t at = x.find(from); at != std::string::npos; at = x.find(from, at + to.size())) x.replace(at, from.size(), to);
+    return x;
+  };
+  const std::string higherTax = everywhere(everywhere(good, ">123<", ">124<"), ">1357<", ">1358<");
+  ASSERT_NE(higherTax, good);
+  EXPECT_TRUE(BrokenJpPintRules(higherTax).isEmpty()) << "the rules alone cannot see it";
+  const std::string said = EInvoiceDisagreements(doc_, higherTax).join("; ").toStdString();
+  EXPECT_NE(said.find("the tax of S is 124, the document's is 123"), std::string::npos) << said;
+  EXPECT_NE(said.find("the payable amount 1358 is not the document's total 1357"), std::string::npos) << said;
+
+  // The invoice of another document: a yen more on the line.
+  TMxEstimateObjectList other;
+  other.AssignHeader(doc_);
+  Fill(other, {{"補修", 100, 123500, "式"}});
+  EXPECT_NE(EInvoiceDisagreements(other, good).join("; ").toStdString().find("payable amount"), std::string::npos);
 }
 
 }  // namespace

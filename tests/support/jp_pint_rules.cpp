@@ -6,7 +6,11 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <memory>
 #include <set>
+
+#include "model/calculation.h"
+#include "print/qualified_invoice.h"
 
 namespace qmtest {
 namespace {
@@ -151,6 +155,25 @@ XmlNode ParseXml(const std::string& bytes) {
   if (reader.hasError()) return XmlNode{"error", reader.errorString(), {}, {}};
   return root;
 }
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// A decimal of up to four places in ten-thousandths; zero when it is no such decimal.
+Wide TenThousandths(const QString& text) {
+  static const QRegularExpression number("^-?\\d{1,18}(\\.\\d{1,4})?$");
+  if (!number.match(text).hasMatch()) return 0;
+  const qsizetype dot = text.indexOf('.');
+  const bool negative = text.startsWith('-');
+  QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+  while (fraction.size() < 4) fraction += '0';
+  const Wide v = static_cast<Wide>((dot < 0 ? text : text.left(dot)).mid(negative ? 1 : 0).toLongLong()) * 10000 +
+                 fraction.toLongLong();
+  return negative ? -v : v;
+}
+
+}  // namespace
 
 long long Hundredths(const QString& text) {
   static const QRegularExpression number("^-?\\d+(\\.\\d{1,2})?$");
@@ -298,11 +321,13 @@ QStringList BrokenJpPintRules(const std::string& xml) {
       if (!base->attributes.count("unitCode") || base->attributes.at("unitCode") != unit)
         broken << "ibr-088 base quantity unit " + id;
     }
-    // The price times the quantity is the line's amount (to the hundredth).
-    const double qty = q ? q->text.toDouble() : 0;
-    const double base = line->Find("cac:Price/cbc:BaseQuantity") ? Text(*line, "cac:Price/cbc:BaseQuantity").toDouble() : 1;
-    const double computed = price.toDouble() * qty / base;
-    if (std::fabs(computed * 100 - static_cast<double>(amount)) > 0.5) broken << "price × quantity on line " + id;
+    // The price times the quantity is the line's amount (to half a hundredth), in exact
+    // decimals: amounts of trillions of yen are beyond a double's digits.
+    const Wide qty = TenThousandths(q ? q->text : QString());
+    const XmlNode* baseNode = line->Find("cac:Price/cbc:BaseQuantity");
+    const Wide base = baseNode ? TenThousandths(baseNode->text) : 10000;
+    const Wide gap = TenThousandths(price) * qty - static_cast<Wide>(amount) * 100 * base;
+    if (base <= 0 || (gap < 0 ? -gap : gap) > 50 * base) broken << "price × quantity on line " + id;
     for (const XmlNode* property : line->Find("cac:Item") ? line->Find("cac:Item")->All("cac:AdditionalItemProperty")
                                                           : std::vector<const XmlNode*>{})
       if (Text(*property, "cbc:Name").isEmpty() || Text(*property, "cbc:Value").isEmpty()) broken << "ibr-054 property";
@@ -330,6 +355,71 @@ QStringList BrokenJpPintRules(const std::string& xml) {
       amount("cbc:TaxInclusiveAmount") - amount("cbc:PrepaidAmount") + amount("cbc:PayableRoundingAmount"))
     broken << "ibr-co-16 payable";
   return broken;
+}
+
+namespace {
+
+// Whether a whole-yen tax lies within floor … ceil of its taxable amount (hundredths of a
+// yen) times the rate (hundredths of a percent).
+bool TaxFits(long long taxableHundredths, long long taxYen, long long rateHundredths) {
+  const Wide scaled = static_cast<Wide>(taxableHundredths) * rateHundredths;  // yen × 10^6
+  const Wide floorYen = scaled >= 0 ? scaled / 1000000 : -((-scaled + 999999) / 1000000);
+  const Wide ceilYen = scaled >= 0 ? (scaled + 999999) / 1000000 : -(-scaled / 1000000);
+  return floorYen <= taxYen && taxYen <= ceilYen;
+}
+
+}  // namespace
+
+QStringList EInvoiceDisagreements(const qm::TMxEstimateObjectList& doc, const std::string& xml) {
+  QStringList wrong = BrokenJpPintRules(xml);
+  const XmlNode inv = ParseXml(xml);
+  if (inv.name == "error") return wrong;
+
+  // What the customer is billed: the document's figures, with the tax rounded once on the
+  // rate's sum as a qualified invoice states it.
+  qm::TMxEstimateObjectList printed;
+  printed.AssignHeader(doc);
+  for (int i = 0; i < doc.Count(); ++i) printed.Add(std::make_unique<qm::TMxEstimateObject>(doc.Items(i)));
+  if (qm::RoundsTaxPerLine(printed)) qm::RoundTaxOnTotal(printed);
+  const auto yen100 = [](qm::Currency c) { return static_cast<long long>(c.Raw() / 100); };
+
+  const XmlNode* payable = inv.Find("cac:LegalMonetaryTotal/cbc:PayableAmount");
+  if (payable && Hundredths(payable->text) != yen100(printed.TotalPrice()))
+    wrong << "the payable amount " + payable->text + " is not the document's total " +
+                 QString::fromStdString(printed.TotalPrice().ToDecimalText());
+
+  // The taxed category: its tax is the document's, or as close to it as the rule allows.
+  long long taxedGross = 0;
+  int taxedLines = 0;
+  for (int i = 0; i < doc.Count(); ++i) {
+    const qm::TMxEstimateObject& l = doc.Items(i);
+    if (l.SubTotalLineFlg() || l.Taxless() || l.TotalPrice().IsZero()) continue;
+    taxedGross += yen100(l.TotalPrice());
+    ++taxedLines;
+  }
+  if (doc.TaxRate().IsZero() || taxedLines == 0) return wrong;
+  const QString category = doc.TaxRate() == qm::Currency::FromYen(8) ? "AA" : "S";
+  const XmlNode* subtotal = nullptr;
+  if (const XmlNode* total = inv.Find("cac:TaxTotal"))
+    for (const XmlNode* s : total->All("cac:TaxSubtotal"))
+      if (const XmlNode* id = s->Find("cac:TaxCategory/cbc:ID"); id && id->text == category) subtotal = s;
+  if (!subtotal || !subtotal->Find("cbc:TaxAmount") || !subtotal->Find("cbc:TaxableAmount"))
+    return wrong << "no tax subtotal of category " + category + " for the taxed lines";
+  const long long tax = Hundredths(subtotal->Find("cbc:TaxAmount")->text);
+  const long long taxable = Hundredths(subtotal->Find("cbc:TaxableAmount")->text);
+  const long long expected = yen100(printed.TotalTax());
+  if (tax == expected) return wrong;
+  // A total invoice holds its lines with their tax when they add up to its grand total.
+  const bool included = doc.TotalClaimMode()
+                            ? taxedGross == yen100(doc.TotalPrice()) && !doc.TotalTax().IsZero()
+                            : doc.TaxInputModeIncludeTax();
+  const long long netOfExpected = included ? taxable + tax - expected : taxable;
+  const long long rate = doc.TaxRate().Raw() / 100;
+  const long long slack = doc.TotalClaimMode() ? 100LL * (taxedLines + 1) : 300;
+  if (TaxFits(netOfExpected, expected / 100, rate) || expected % 100 != 0 || std::llabs(tax - expected) > slack)
+    wrong << "the tax of " + category + " is " + subtotal->Find("cbc:TaxAmount")->text + ", the document's is " +
+                 QString::fromStdString(printed.TotalTax().ToDecimalText());
+  return wrong;
 }
 
 std::pair<int, QString> XmlLint(const std::string& xml) {

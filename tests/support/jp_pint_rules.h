@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "model/estimate_list.h"
+
 namespace qmtest {
 
 // An element of the parsed invoice: its text, attributes and children in order.
@@ -27,6 +29,13 @@ XmlNode ParseXml(const std::string& bytes);
 
 // The broken rules; empty for an invoice that keeps every one.
 QStringList BrokenJpPintRules(const std::string& xml);
+
+// Where the invoice written from `doc` disagrees with the document: every broken rule,
+// a payable amount other than the total the customer is billed, a tax other than the
+// qualified-invoice figure (the document's tax rounded once on the rate's sum). The tax
+// may move off that figure only where the figure breaks the rule that a tax lies within
+// a yen of its taxable amount times the rate, and then by the few yen that restore it.
+QStringList EInvoiceDisagreements(const qm::TMxEstimateObjectList& doc, const std::string& xml);
 
 // The amount of an element as a number of hundredths of a yen.
 long long Hundredths(const QString& text);
