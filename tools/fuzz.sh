@@ -99,10 +99,13 @@ printf '%-15s %12s %8s %8s %9s %9s\n' target executions exec/s cov features find
 for t in "${targets[@]}"; do
   dir="$out/$t"
   log="$dir/log"
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+  # A run stopped by a finding prints no final statistics: its last status line counts.
+  last() { grep -a -o "$1" "$log" | tail -1 | awk '{print $NF}' || true; }
+  execs=$(last 'stat::number_of_executed_units: *[0-9]*')
+  [ -n "$execs" ] || execs=$(grep -a -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
+  speed=$(last 'stat::average_exec_per_sec: *[0-9]*')
+  cov=$(last 'cov: [0-9]*')
+  ft=$(last 'ft: [0-9]*')
   findings=$(find "$dir/findings" -type f ! -name 'slow-unit-*' | wc -l)
   [ "$findings" -gt 0 ] && found_any=1
   printf '%-15s %12s %8s %8s %9s %9s\n' "$t" "${execs:-?}" "${speed:-?}" "${cov:-?}" "${ft:-?}" "$findings"
