@@ -13,6 +13,7 @@
 namespace qm {
 namespace {
 constexpr const char* kSection = "SETTING";
+constexpr const char* kCostRatesSection = "COST_RATES";
 }
 
 // How one key of [SETTING] maps onto a field.
@@ -113,6 +114,12 @@ void TMxConfigInfo::LoadConfig(const std::string& fileName) {
         },
         k.field);
   }
+  // A rate that does not read keeps its default.
+  FDefaultCostRates = CostRates::Defaults();
+  for (const std::string& key : CostRateKeys()) {
+    const std::string text = ini.ReadString(kCostRatesSection, key, CostRateText(FDefaultCostRates, key));
+    SetCostRateText(FDefaultCostRates, key, text);
+  }
   for (int i = 0; i < kImgMaxRegistCount; ++i) LoadBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }
 
@@ -141,6 +148,8 @@ void TMxConfigInfo::SaveConfig(const std::string& fileName) const {
         },
         k.field);
   }
+  for (const std::string& key : CostRateKeys())
+    ini.WriteString(kCostRatesSection, key, CostRateText(FDefaultCostRates, key));
   ini.Save(fileName);
   for (int i = 0; i < kImgMaxRegistCount; ++i) SaveBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }

@@ -11,6 +11,7 @@
 #include "base/colour_text.h"
 #include "base/currency.h"
 #include "base/property.h"
+#include "model/cost_breakdown.h"
 #include "model/picture.h"
 
 namespace qm {
@@ -22,7 +23,7 @@ class TMxConfigInfo {
   // `imgDir` gets a trailing separator. Fields stay empty until LoadConfig.
   explicit TMxConfigInfo(const std::string& imgDir);
 
-  // Every key of [SETTING] with its default, then the six seal images.
+  // Every key of [SETTING] and [COST_RATES] with its default, then the six seal images.
   // Throws qm::Error when an existing image file cannot be read.
   void LoadConfig(const std::string& fileName);
   // Every key except FAX_TITLE, the rest of the file untouched; then writes the seal
@@ -45,6 +46,10 @@ class TMxConfigInfo {
   const std::string& ImgPath() const { return FImgPath; }
   // pstamp<index>.bmp in the image folder.
   std::string StampFileName(int index) const;
+
+  // [COST_RATES]: the rates a new document's cost breakdown starts with.
+  const CostRates& DefaultCostRates() const { return FDefaultCostRates; }
+  void SetDefaultCostRates(const CostRates& rates) { FDefaultCostRates = rates; }
 
   QM_PROPERTY(Currency, TaxRate);
   QM_PROPERTY(std::string, CurrencyMark);
@@ -108,6 +113,7 @@ class TMxConfigInfo {
 
   std::array<TMxPicture, kImgMaxRegistCount> FImgStamp;
   std::string FImgPath;
+  CostRates FDefaultCostRates = CostRates::Defaults();
 };
 
 }  // namespace qm

@@ -221,6 +221,8 @@ void TMxEstimateObjectList::LoadFromBytes(std::string_view bytes, EstimateFileIn
   // does not carry keep their values; take it over only when the whole file read.
   TMxEstimateObjectList scratch;
   scratch.AssignHeader(*this);
+  // The cost breakdown is not in the file: it comes from the file beside it, if any.
+  scratch.Costs() = DocumentCosts();
   EstimateFileInfo scratchInfo;
   ByteReader in(bytes);
   ReadDocument(in, scratch, scratchInfo);

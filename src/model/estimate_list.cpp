@@ -92,6 +92,7 @@ void TMxEstimateObjectList::AssignHeader(const TMxEstimateObjectList& o) {
   FEtcStr = o.FEtcStr;
   FMemoStr = o.FMemoStr;
   FFileTexts = o.FFileTexts;
+  FCosts = o.FCosts;
 }
 
 bool TMxEstimateObjectList::SameHeader(const TMxEstimateObjectList& o) const {
@@ -101,7 +102,7 @@ bool TMxEstimateObjectList::SameHeader(const TMxEstimateObjectList& o) const {
                     d.FSlipDateStrYY, d.FSlipDateStrMM, d.FSlipDateStrDD, d.FSlipCodeStr, d.FDeliveryPlaceStr,
                     d.FDeliveryPlacePrintCheck, d.FPayConditionStr, d.FPayConditionPrintCheck, d.FSlipLimitStr,
                     d.FSlipLimitPrintCheck, d.FKoujiNameStr, d.FKoujiNamePrintCheck, d.FEtcStr, d.FMemoStr,
-                    d.FFileTexts);
+                    d.FFileTexts, d.FCosts);
   };
   return fields(*this) == fields(o);
 }

@@ -118,6 +118,9 @@ class TMxEstimateObjectList {
   void SetEtcStr(std::string v) { FEtcStr = std::move(v); }
   const std::string& MemoStr() const { return FMemoStr; }
   void SetMemoStr(std::string v) { FMemoStr = std::move(v); }
+  // The rates and the work schedule of the cost breakdown; kept beside the file.
+  const DocumentCosts& Costs() const { return FCosts; }
+  DocumentCosts& Costs() { return FCosts; }
 
  private:
   std::vector<std::unique_ptr<TMxEstimateObject>> FItems;
@@ -147,6 +150,7 @@ class TMxEstimateObjectList {
   bool FKoujiNamePrintCheck = false;
   std::string FEtcStr;
   std::string FMemoStr;
+  DocumentCosts FCosts;
   TextOrigins FFileTexts;
 };
 

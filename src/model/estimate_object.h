@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/currency.h"
+#include "model/cost_breakdown.h"
 #include "model/picture.h"
 #include "model/text_origins.h"
 
@@ -51,6 +52,9 @@ class TMxEstimateObject {
   void SetSubTotalLineFlg(bool v) { FSubTotalLineFlg = v; }
   TMxPicture& Pic() { return FPic; }
   const TMxPicture& Pic() const { return FPic; }
+  // What its price is made of; kept beside the estimate file, not in it.
+  const LineCost& Breakdown() const { return FBreakdown; }
+  void SetBreakdown(LineCost v) { FBreakdown = std::move(v); }
   // The bytes of its text fields as the file held them, for writing them back unchanged.
   TextOrigins& FileTexts() { return FFileTexts; }
   const TextOrigins& FileTexts() const { return FFileTexts; }
@@ -71,6 +75,7 @@ class TMxEstimateObject {
   bool FTaxless = false;
   bool FSubTotalLineFlg = false;
   TMxPicture FPic;
+  LineCost FBreakdown;
   TextOrigins FFileTexts;
 };
 

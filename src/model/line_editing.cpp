@@ -107,6 +107,7 @@ void ResetToNewDocument(TMxEstimateObjectList& doc) {
   doc.SetFileName("");
   doc.SetTotalClaimMode(false);
   doc.Clear();
+  doc.Costs() = DocumentCosts();
   AddBlankLines(doc, kMinimumLines);
   SetDefaultCalculation(doc);
   doc.SetSubTotalPrice(Currency());

@@ -53,8 +53,9 @@ void SetNewHeader(TMxEstimateObjectList& doc, const EraDate& today);
 void SetDefaultCalculation(TMxEstimateObjectList& doc);
 
 // A new document: normal mode, kMinimumLines empty lines, tax on the sum rounded down,
-// not tax-included, subtotals rounded down, and every total zero. The header fields
-// stay; the window sets them from its controls.
+// not tax-included, subtotals rounded down, every total zero, no cost breakdown (the
+// rates are the defaults until the settings' are set). The header fields stay; the
+// window sets them from its controls.
 void ResetToNewDocument(TMxEstimateObjectList& doc);
 
 }  // namespace qm

@@ -95,6 +95,30 @@ const std::vector<KeyCase<C>>& SettingCases() {
 #undef NUMBER
 #undef COLOUR
 
+// Every key of [COST_RATES] as the fixture has it: none is its default.
+const std::vector<KeyCase<C>>& CostRateCases() {
+  static const std::vector<KeyCase<C>> cases = [] {
+    const std::pair<const char*, const char*> values[] = {
+        {"HealthInsurance", "5.01"}, {"NursingCare", "0.91"},   {"NursingCareShare", "60"},
+        {"Pension", "9.2"},          {"ChildContribution", "0.37"}, {"ChildSupport", "0.115"},
+        {"Employment", "1.1"},       {"Accident", "0.45"},      {"KentaikyoDaily", "330"},
+        {"Kentaikyo", "0"},          {"SafetyRate", "1.25"},    {"SafetyBase", "amount"}};
+    std::vector<KeyCase<C>> c;
+    for (const auto& [key, value] : values) {
+      const std::string k = key;
+      c.push_back(KeyCase<C>{key, value,
+                             [k](C& conf, const std::string& v) {
+                               qm::CostRates r = conf.DefaultCostRates();
+                               ASSERT_TRUE(qm::SetCostRateText(r, k, v)) << k;
+                               conf.SetDefaultCostRates(r);
+                             },
+                             [k](const C& conf) { return qm::CostRateText(conf.DefaultCostRates(), k); }});
+    }
+    return c;
+  }();
+  return cases;
+}
+
 using P = TMxCampanyInfo;
 
 #define SIZE(key, Prop)                                                          \
@@ -194,12 +218,14 @@ TEST(SettingKeys, TheFixtureReadsIntoTheRightFields) {
   TMxConfigInfo c(f.img());
   c.LoadConfig(f.file("conf.ini"));
   for (const auto& k : SettingCases()) EXPECT_EQ(k.get(c), k.value) << k.key;
+  for (const auto& k : CostRateCases()) EXPECT_EQ(k.get(c), k.value) << k.key;
 }
 
 TEST(SettingKeys, SavingWritesTheFixtureByteForByte) {
   Folder f;
   TMxConfigInfo c = Defaults(f);
   for (const auto& k : SettingCases()) k.set(c, k.value);
+  for (const auto& k : CostRateCases()) k.set(c, k.value);
   c.SaveConfig(f.file("conf.ini"));
   // FAX_TITLE belongs to whoever edits the file by hand.
   const std::string expected =
@@ -232,6 +258,38 @@ TEST(SettingKeys, EachFieldWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsField) {
       else EXPECT_EQ(other.get(read), other.get(defaults)) << other.key << " changed by " << k.key;
     }
   }
+}
+
+TEST(SettingKeys, EachCostRateWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsRate) {
+  Folder f;
+  const TMxConfigInfo defaults = Defaults(f);
+  defaults.SaveConfig(f.file("base.ini"));
+  const auto base = qmtest::SectionValues(qm::IniFile::Load(f.file("base.ini")), "COST_RATES");
+  EXPECT_EQ(base.size(), CostRateCases().size());
+  for (const auto& k : CostRateCases()) {
+    TMxConfigInfo one = Defaults(f);
+    k.set(one, k.value);
+    one.SaveConfig(f.file("one.ini"));
+    EXPECT_EQ(qmtest::ChangedKeys(base, qmtest::SectionValues(qm::IniFile::Load(f.file("one.ini")), "COST_RATES")),
+              std::vector<std::string>{k.key});
+    qm::IniFile ini;
+    ini.WriteString("COST_RATES", k.key, k.value);
+    ini.Save(f.file("read.ini"));
+    TMxConfigInfo read(f.img());
+    read.LoadConfig(f.file("read.ini"));
+    for (const auto& other : CostRateCases()) {
+      if (other.key == k.key) EXPECT_EQ(other.get(read), k.value) << k.key;
+      else EXPECT_EQ(other.get(read), other.get(defaults)) << other.key << " changed by " << k.key;
+    }
+  }
+  // A value that is no rate keeps the default.
+  qm::IniFile ini;
+  ini.WriteString("COST_RATES", "Pension", "九");
+  ini.WriteString("COST_RATES", "SafetyBase", "labour");
+  ini.Save(f.file("bad.ini"));
+  TMxConfigInfo bad(f.img());
+  bad.LoadConfig(f.file("bad.ini"));
+  EXPECT_EQ(bad.DefaultCostRates(), qm::CostRates::Defaults());
 }
 
 TEST(CompanyKeys, TheFixtureReadsIntoTheRightProfilesAndFields) {
