@@ -88,6 +88,13 @@ std::string Yen(Currency v) { return CommaAdd(true, v, false) + "円"; }
 
 }  // namespace
 
+bool HasCostBreakdown(const TMxEstimateObjectList& doc) {
+  if (!doc.Costs().schedule.empty()) return true;
+  for (int i = 0; i < doc.Count(); ++i)
+    if (!doc.Items(i).Breakdown().Empty()) return true;
+  return false;
+}
+
 std::vector<std::string> TradesOfLines(const TMxEstimateObjectList& doc) {
   std::vector<std::string> trades;
   trades.reserve(static_cast<std::size_t>(doc.Count()));

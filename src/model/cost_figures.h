@@ -41,6 +41,10 @@ struct CostFigures {
   bool Empty() const { return trades.empty(); }
 };
 
+// Whether the document holds anything of a breakdown: a line with one, or a schedule
+// row. Its rates alone are not one (a new document has the settings' rates).
+bool HasCostBreakdown(const TMxEstimateObjectList& doc);
+
 // The trade each line belongs to: its own, else that of the nearest line above that has
 // one, else kNoTrade. Subtotal lines have none ("").
 std::vector<std::string> TradesOfLines(const TMxEstimateObjectList& doc);
