@@ -9,11 +9,11 @@
 #include "base/ini_file.h"
 #include "base/ini_values.h"
 #include "model/settings_images.h"
+#include "model/tax_rate_setting.h"
 
 namespace qm {
 namespace {
 constexpr const char* kSection = "SETTING";
-constexpr const char* kCostRatesSection = "COST_RATES";
 }
 
 // How one key of [SETTING] maps onto a field.
@@ -114,12 +114,7 @@ void TMxConfigInfo::LoadConfig(const std::string& fileName) {
         },
         k.field);
   }
-  // A rate that does not read keeps its default.
-  FDefaultCostRates = CostRates::Defaults();
-  for (const std::string& key : CostRateKeys()) {
-    const std::string text = ini.ReadString(kCostRatesSection, key, CostRateText(FDefaultCostRates, key));
-    SetCostRateText(FDefaultCostRates, key, text);
-  }
+  FDefaultCostRates = ReadCostRates(ini);
   for (int i = 0; i < kImgMaxRegistCount; ++i) LoadBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }
 
@@ -148,8 +143,7 @@ void TMxConfigInfo::SaveConfig(const std::string& fileName) const {
         },
         k.field);
   }
-  for (const std::string& key : CostRateKeys())
-    ini.WriteString(kCostRatesSection, key, CostRateText(FDefaultCostRates, key));
+  WriteCostRates(ini, FDefaultCostRates);
   ini.Save(fileName);
   for (int i = 0; i < kImgMaxRegistCount; ++i) SaveBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }
