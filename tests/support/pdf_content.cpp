@@ -3,90 +3,14 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "support/pdf_readers.h"
+#include "support/pdf_syntax.h"
 #include "support/pdf_tools.h"
 
 namespace qmtest {
 namespace {
-
-struct Token {
-  enum Kind { Number, Name, String, Operator, Other } kind = Other;
-  double number = 0;
-  std::string text;
-};
-
-bool IsDelimiter(char c) { return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos; }
-
-std::string LiteralString(const std::string& s, std::size_t& i) {
-  std::string out;
-  int depth = 1;
-  for (++i; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '\\' && i + 1 < s.size()) {
-      const char e = s[++i];
-      switch (e) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        default: out += e;
-      }
-      continue;
-    }
-    if (c == '(') ++depth;
-    if (c == ')' && --depth == 0) {
-      ++i;
-      return out;
-    }
-    out += c;
-  }
-  return out;
-}
-
-std::vector<Token> Tokens(const std::string& s) {
-  std::vector<Token> tokens;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-    } else if (c == '(') {
-      tokens.push_back({Token::String, 0, LiteralString(s, i)});
-    } else if (c == '<' && i + 1 < s.size() && s[i + 1] != '<') {
-      const std::size_t end = s.find('>', i);
-      std::string bytes;
-      std::string hex;
-      for (std::size_t k = i + 1; k < end; ++k)
-        if (std::isxdigit(static_cast<unsigned char>(s[k]))) hex += s[k];
-      if (hex.size() % 2) hex += '0';
-      for (std::size_t k = 0; k < hex.size(); k += 2) bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
-      tokens.push_back({Token::String, 0, bytes});
-      i = end + 1;
-    } else if (c == '/') {
-      std::size_t end = i + 1;
-      while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])) && !IsDelimiter(s[end])) ++end;
-      tokens.push_back({Token::Name, 0, s.substr(i + 1, end - i - 1)});
-      i = end;
-    } else if (IsDelimiter(c)) {
-      tokens.push_back({Token::Other, 0, std::string(1, c)});
-      ++i;
-    } else {
-      std::size_t end = i;
-      while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])) && !IsDelimiter(s[end])) ++end;
-      const std::string word = s.substr(i, end - i);
-      char* stop = nullptr;
-      const double v = std::strtod(word.c_str(), &stop);
-      if (stop && *stop == '\0' && !word.empty()) tokens.push_back({Token::Number, v, word});
-      else tokens.push_back({Token::Operator, 0, word});
-      i = end;
-    }
-  }
-  return tokens;
-}
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -104,16 +28,16 @@ PageGeometry ReadPageGeometry(const std::string& content) {
   std::vector<std::vector<std::pair<double, double>>> subpaths;
   std::vector<double> operands;
   std::string string;
-  for (const Token& token : Tokens(content)) {
-    if (token.kind == Token::Number) {
+  for (const PdfToken& token : PdfTokens(content)) {
+    if (token.kind == PdfToken::Number) {
       operands.push_back(token.number);
       continue;
     }
-    if (token.kind == Token::String) {
+    if (token.kind == PdfToken::String) {
       string = token.text;
       continue;
     }
-    if (token.kind != Token::Operator) continue;
+    if (token.kind != PdfToken::Keyword) continue;
     const std::string& op = token.text;
     const auto arg = [&](std::size_t k) { return k < operands.size() ? operands[k] : 0.0; };
     if (op == "q") widths.push_back(widths.back());
