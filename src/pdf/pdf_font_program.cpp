@@ -78,7 +78,10 @@ std::string TPdfFontProgram::Finish() {
     const int cid = code;  // the embedded encoding's CID is the code
     const std::u16string text = CodeText(code);
     if (text.empty()) continue;
-    const std::uint32_t glyph = FFile.Glyph(text[0]);
+    std::uint32_t glyph = FFile.Glyph(text[0]);
+    // A control character (a tab typed into a name) has no glyph of its own and shows
+    // as a blank, so it gets the space's glyph rather than the missing glyph 0.
+    if (glyph == 0 && (text[0] < 0x20 || text[0] == 0x7F)) glyph = FFile.Glyph(U' ');
     if (cidToGid.size() <= static_cast<std::size_t>(cid)) cidToGid.resize(static_cast<std::size_t>(cid) + 1, 0);
     if (glyph <= 0xFFFF) cidToGid[static_cast<std::size_t>(cid)] = static_cast<std::uint16_t>(glyph);
     glyphs.push_back(glyph);

@@ -11,11 +11,10 @@
 
 #include <set>
 
-#include <zlib.h>
-
 #include "base/cp932.h"
 #include "pdf/report.h"
 #include "print/page_font.h"
+#include "support/pdf_structure.h"
 #include "support/pdf_tools.h"
 
 namespace qm::pdf {
@@ -23,16 +22,7 @@ namespace {
 
 std::string Sjis(const std::string& utf8) { return cp932::Encode(utf8).bytes; }
 
-std::string Inflate(const std::string& deflated) {
-  for (std::size_t room = 1 << 16;; room *= 4) {
-    std::string out(room, '\0');
-    uLongf size = out.size();
-    const int result = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                                  reinterpret_cast<const Bytef*>(deflated.data()), deflated.size());
-    if (result == Z_OK) return out.substr(0, size);
-    if (result != Z_BUF_ERROR) return "(not deflated)";
-  }
-}
+std::string Inflate(const std::string& deflated) { return qmtest::Inflated(deflated).value_or("(not deflated)"); }
 
 const TPdfStream* StreamOf(const TPdfDictionary& dict, const char* key) {
   return dynamic_cast<const TPdfStream*>(dict.ValueByName(key));
@@ -162,6 +152,21 @@ TEST_F(EmbeddedDocTest, OneSubsetServesBothFacesWithItsMapsAndNamesTheSubset) {
   EXPECT_EQ(FilterOf(*static_cast<TPdfStream*>(doc_.Canvas().Page()->ValueByName("Contents"))), "[]");
   // Saving again gives the same file.
   EXPECT_EQ(Saved(), file);
+}
+
+TEST_F(EmbeddedDocTest, AControlCharacterShowsAsTheSpace) {
+  // A tab typed into a name has no glyph of its own: it gets the space's, not glyph 0.
+  Canvas().SetFont("Gothic", 10);
+  Canvas().BeginText();
+  Canvas().ShowText("A\tB");
+  Canvas().EndText();
+  const std::string file = Saved();
+  EXPECT_EQ(qmtest::BrokenPdfStructure(file).join("\n").toStdString(), "");
+  const std::string map = Inflate(StreamOf(Descendant(Font("Gothic")), "CIDToGIDMap")->Stream());
+  ASSERT_EQ(map.size(), 2u * 0x43);
+  EXPECT_NE(PageFont().Glyph(U' '), 0u);
+  EXPECT_EQ(static_cast<unsigned char>(map[2 * 9]) << 8 | static_cast<unsigned char>(map[2 * 9 + 1]),
+            static_cast<int>(PageFont().Glyph(U' ')));
 }
 
 TEST(EmbeddedFonts, EveryCodeMeasuresAsInTheFirstForm) {
