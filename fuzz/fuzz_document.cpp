@@ -70,7 +70,11 @@ void FillDocument(FuzzBytes& in, qm::TMxEstimateObjectList& doc, int maxLines) {
   switch (in.Byte() % 4) {
     case 3: doc.SetSlipDateStrYY(in.Text(2)); break;
     case 2: doc.SetSlipDateStrYY(std::to_string(in.Number(1990, 2100))); break;
-    default: doc.SetSlipDateStrYY((in.Flag() ? "平成" : "令和") + std::to_string(in.Number(1, 31))); break;
+    default: {
+      const bool heisei = in.Flag();  // read first: every compiler reads the bytes alike
+      doc.SetSlipDateStrYY((heisei ? "平成" : "令和") + std::to_string(in.Number(1, 31)));
+      break;
+    }
   }
   doc.SetSlipDateStrMM(std::to_string(in.Number(1, 12)));
   doc.SetSlipDateStrDD(std::to_string(in.Number(1, in.Flag() ? 28 : 31)));
