@@ -57,7 +57,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 # -O1 with line tables only: the sanitizers' reports name file and line, and the build of
-# every target takes a minute or two (the code under test is compiled in batches).
+# every target takes a minute or two (the common headers are precompiled).
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
