@@ -300,7 +300,10 @@ std::string WriteJpPint(const Request& req) {
     // of documents entered with tax) or without it (the lines of documents entered
     // without); lines of both kinds together cannot be told apart.
     included = lineSum == doc.TotalPrice() && !doc.TotalTax().IsZero();
-    if (!included && lineSum + doc.TotalTax() != doc.TotalPrice()) throw Error(msg::kMixedTotalClaim);
+    // Compared beyond the amount range: lines and tax near its top do not add up either.
+    __extension__ typedef __int128 Wide;
+    if (!included && static_cast<Wide>(lineSum.Raw()) + doc.TotalTax().Raw() != static_cast<Wide>(doc.TotalPrice().Raw()))
+      throw Error(msg::kMixedTotalClaim);
   }
 
   // Per category: the taxable amount and its tax, rounded once on the category's sum.
