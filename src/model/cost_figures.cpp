@@ -88,6 +88,8 @@ std::string Yen(Currency v) { return CommaAdd(true, v, false) + "円"; }
 
 }  // namespace
 
+bool CountsInCosts(const TMxEstimateObject& line) { return Counts(line); }
+
 bool HasCostBreakdown(const TMxEstimateObjectList& doc) {
   if (!doc.Costs().schedule.empty()) return true;
   for (int i = 0; i < doc.Count(); ++i)

@@ -45,6 +45,10 @@ struct CostFigures {
 // row. Its rates alone are not one (a new document has the settings' rates).
 bool HasCostBreakdown(const TMxEstimateObjectList& doc);
 
+// Whether a line takes part in the breakdown: not a subtotal line, and holding something
+// (a name, an amount, a breakdown).
+bool CountsInCosts(const TMxEstimateObject& line);
+
 // The trade each line belongs to: its own, else that of the nearest line above that has
 // one, else kNoTrade. Subtotal lines have none ("").
 std::vector<std::string> TradesOfLines(const TMxEstimateObjectList& doc);

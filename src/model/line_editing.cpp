@@ -12,7 +12,8 @@ LineEdit PullLastLineTo(TMxEstimateObjectList& doc, int current) {
   if (doc.TotalClaimMode()) return LineEdit::TotalClaim;
   if (!IsLine(doc, current)) return LineEdit::NoCurrentLine;
   const int last = doc.Count() - 1;
-  if (!doc.Items(last).Uninput() || current == last) return LineEdit::NoRoom;
+  // A last line that holds only a breakdown is no empty line to pull.
+  if (!doc.Items(last).Uninput() || !doc.Items(last).Breakdown().Empty() || current == last) return LineEdit::NoRoom;
   doc.Insert(current, doc.Extract(last));
   return LineEdit::Done;
 }
@@ -68,7 +69,7 @@ LineEdit DeleteLine(TMxEstimateObjectList& doc, int current) {
 
 bool AnyFilled(const TMxEstimateObjectList& doc, int first, int end) {
   for (int i = std::max(first, 0); i < end && i < doc.Count(); ++i)
-    if (!doc.Items(i).Uninput()) return true;
+    if (!doc.Items(i).Uninput() || !doc.Items(i).Breakdown().Empty()) return true;
   return false;
 }
 

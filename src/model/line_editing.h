@@ -31,14 +31,15 @@ LineEdit PasteLine(TMxEstimateObjectList& doc, int current, const TMxEstimateObj
 // Moves line `current` by `delta` (−1 up, +1 down) and recalculates. Allowed in a
 // total-claim document, where the window offers no way to call it.
 LineEdit MoveLine(TMxEstimateObjectList& doc, int current, int delta);
-// Moves the empty last line to `current`; the lines from there on move down one.
+// Moves the empty last line (no breakdown either) to `current`; the lines from there on
+// move down one.
 LineEdit InsertBlankLine(TMxEstimateObjectList& doc, int current);
 // The same, then the inserted line becomes a subtotal line; recalculates.
 LineEdit InsertSubTotalLine(TMxEstimateObjectList& doc, int current);
 // Removes line `current`, appends an empty line and recalculates.
 LineEdit DeleteLine(TMxEstimateObjectList& doc, int current);
 
-// True when any line of [first, end) holds something.
+// True when any line of [first, end) holds something, a breakdown included.
 bool AnyFilled(const TMxEstimateObjectList& doc, int first, int end);
 // Appends `count` empty lines.
 void AddBlankLines(TMxEstimateObjectList& doc, int count);

@@ -1,5 +1,8 @@
 #include "session/document_edits.h"
 
+#include <algorithm>
+
+#include "model/cost_figures.h"
 
 namespace qm {
 
@@ -265,6 +268,56 @@ bool DocumentEdits::SetTaxRate(Currency rate) {
     d.SetTaxRate(rate);
     d.DoCalc();
   });
+}
+
+// ---------------------------------------------------------------------------------------
+// The cost breakdown
+
+bool DocumentEdits::SetLineCost(int n, const LineCost& cost, const std::string& caption) {
+  if (n < 0 || n >= document_.Count()) return false;
+  return Apply(caption, [&](TMxEstimateObjectList& d) { d.Items(n).SetBreakdown(cost); });
+}
+
+bool DocumentEdits::SetCostRates(const CostRates& rates, const std::string& caption) {
+  return Apply(caption, [&](TMxEstimateObjectList& d) { d.Costs().rates = rates; });
+}
+
+namespace {
+bool IsScheduleRow(const TMxEstimateObjectList& d, int n) {
+  return n >= 0 && static_cast<std::size_t>(n) < d.Costs().schedule.size();
+}
+}  // namespace
+
+bool DocumentEdits::InsertScheduleRow(int at) {
+  return Apply("工程の追加", [&](TMxEstimateObjectList& d) {
+    std::vector<ScheduleRow>& rows = d.Costs().schedule;
+    rows.insert(rows.begin() + std::clamp(at, 0, static_cast<int>(rows.size())), ScheduleRow());
+  });
+}
+
+bool DocumentEdits::RemoveScheduleRow(int n) {
+  if (!IsScheduleRow(document_, n)) return false;
+  return Apply("工程の削除",
+               [&](TMxEstimateObjectList& d) { d.Costs().schedule.erase(d.Costs().schedule.begin() + n); });
+}
+
+bool DocumentEdits::MoveScheduleRow(int n, int delta) {
+  if (!IsScheduleRow(document_, n) || !IsScheduleRow(document_, n + delta)) return false;
+  return Apply(delta < 0 ? "工程を上へ移動" : "工程を下へ移動", [&](TMxEstimateObjectList& d) {
+    std::vector<ScheduleRow>& rows = d.Costs().schedule;
+    const ScheduleRow moved = rows[static_cast<std::size_t>(n)];
+    rows.erase(rows.begin() + n);
+    rows.insert(rows.begin() + n + delta, moved);
+  });
+}
+
+bool DocumentEdits::SetScheduleRow(int n, const ScheduleRow& row, const std::string& caption) {
+  if (!IsScheduleRow(document_, n)) return false;
+  return Apply(caption, [&](TMxEstimateObjectList& d) { d.Costs().schedule[static_cast<std::size_t>(n)] = row; });
+}
+
+bool DocumentEdits::ApplyComputedCosts() {
+  return Apply("法定福利費等を計算して反映", [](TMxEstimateObjectList& d) { qm::ApplyComputedCosts(d); });
 }
 
 }  // namespace qm

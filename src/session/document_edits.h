@@ -66,6 +66,19 @@ class DocumentEdits : public QObject {
   // The settings' tax rate, and the totals.
   bool SetTaxRate(Currency rate);
 
+  // The cost breakdown (材料費等). Line n's trade, cost item and unit prices.
+  bool SetLineCost(int n, const LineCost& cost, const std::string& caption);
+  // The document's rates; 「設定の料率に戻す」 passes the settings' rates under its name.
+  bool SetCostRates(const CostRates& rates, const std::string& caption);
+  // The work schedule: a blank row inserted at `at` (clamped to the rows), row n removed,
+  // moved by `delta` or replaced; false, and no step, when there is no such row or move.
+  bool InsertScheduleRow(int at);
+  bool RemoveScheduleRow(int n);
+  bool MoveScheduleRow(int n, int delta);
+  bool SetScheduleRow(int n, const ScheduleRow& row, const std::string& caption);
+  // 「法定福利費等を計算して反映」: the computed amounts into the lines, and the totals.
+  bool ApplyComputedCosts();
+
   // The state after the last step, as the edits last saw it: what a diff compares with.
   // Exposed for tests of the diff.
   int ShadowLineCount() const { return static_cast<int>(lines_.size()); }

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "ui/app/main_messages.h"
 #include "ui/common/document_view.h"
 #include "ui/common/guarded.h"
+#include "ui/controls/number_cell.h"
 #include "ui/controls/ss_edit.h"
 #include "ui/resources/icons.h"
 
@@ -60,12 +60,6 @@ void SetText(QLineEdit* e, const QString& text) {
 }
 void SetEnabled(QWidget* w, bool on) {
   if (w->isEnabled() != on) w->setEnabled(on);
-}
-
-// True for text that is a number in form, so that failing to read it means out of range.
-bool LooksLikeNumber(const std::string& text) {
-  static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-  return number.match(QString::fromStdString(text)).hasMatch();
 }
 
 }  // namespace
@@ -390,10 +384,10 @@ bool TContentsTab::ReadRow(int n, TMxEstimateObject& line) {
   std::optional<Currency> values[4];
   for (std::size_t i = 0; i < cells.size(); ++i) {
     cells[i]->NormalizeText();
-    const std::string text = S(cells[i]->text().remove(','));
-    values[i] = Currency::TryParseDecimal(text);
+    const TypedNumber typed = ReadTypedNumber(cells[i]->text());
+    values[i] = typed.value;
     if (!values[i]) {
-      RefuseCell(cells[i], LooksLikeNumber(text) ? msg::kInputLimit : msg::kNumberRequired);
+      RefuseCell(cells[i], typed.refusal);
       return false;
     }
   }

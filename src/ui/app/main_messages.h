@@ -1,5 +1,7 @@
 #pragma once
-// What the main window says to the user.
+// What the main window says to the user (the refusals of typed numbers are those of
+// ui/controls/number_cell.h).
+#include "ui/controls/number_cell.h"
 
 namespace qm::ui::msg {
 
@@ -11,8 +13,6 @@ inline constexpr const char* kNotInTotalClaim = "この機能は合計請求モ�
 inline constexpr const char* kCannotRemoveMore = "これ以上削除できません。";
 inline constexpr const char* kConfirmRemoveFilled =
     "削除するデータ中に入力済みのアイテムがあります。削除してもよろしいですか？";
-inline constexpr const char* kInputLimit = "入力の制限を超えています。";
-inline constexpr const char* kNumberRequired = "数値を入力してください。";
 inline constexpr const char* kSelectToCopy = "コピーするアイテムを1つ選択してください。";
 inline constexpr const char* kSelectToPaste = "貼り付けるアイテムを1つ選択してください。";
 inline constexpr const char* kSelectToInsert = "挿入する行を1つ選択してください。";

@@ -21,6 +21,7 @@
 #include "base/version.h"
 #include "model/line_editing.h"
 #include "ui/app/contents_tab.h"
+#include "ui/app/cost_tab.h"
 #include "ui/app/customer_tab.h"
 #include "ui/app/line_area.h"
 #include "ui/app/main_messages.h"
@@ -43,7 +44,8 @@ const std::vector<const char*> kFileMenu = {"New1", "BtnOpen", "Save", "SaveAs"}
 const std::vector<const char*> kTotalClaimMenu = {"TotalClaimPerFile", "TotalClaimPerLine"};
 const std::vector<const char*> kFileMenuTail = {kSeparator, "B2", "R1", kSeparator, "IssuedSearch", kSeparator, "Exit"};
 const std::vector<const char*> kEditMenu = {"Undo",     "Redo",       kSeparator, "CopyLine",   "PasteLine",
-                                            "MoveUp",   "MoveDown",   "InsertLine", "DeleteLine", "InsertSubTotal"};
+                                            "MoveUp",   "MoveDown",   "InsertLine", "DeleteLine", "InsertSubTotal",
+                                            kSeparator, "CalcCosts"};
 const std::vector<const char*> kSettingsMenu = {"SenderConf", "Conf", "ItemListEdit", "ZipUpdate"};
 const std::vector<const char*> kToolbar = {"BtnOpen",         "BtnSave",    kSeparator,    "BtnMitsu",
                                            "BtnTankaMitsu",   "BtnNouhin",  "BtnSeikyu",   "BtnSeikyuMeisai",
@@ -74,6 +76,8 @@ TFormMain::TFormMain(MainWindowSetup setup, QWidget* parent)
   PageControl = new QTabWidget(this);
   PageControl->addTab(customerTab_, QStringLiteral("お客様情報"));
   PageControl->addTab(contentsTab_, QStringLiteral("内容"));
+  costTab_ = new TCostTab(*session_, *this);
+  PageControl->addTab(costTab_, QStringLiteral("材料費等"));
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { CommitCurrentEdit(); });
   setCentralWidget(PageControl);
 
@@ -132,6 +136,7 @@ void TFormMain::InstallCommands() {
   c.Add({"InsertLine", "選択行に一行挿入(&I)", nullptr, false, [t] { t->InsertLineClick(); }});
   c.Add({"DeleteLine", "選択行を削除(&D)", nullptr, false, [t] { t->DeleteLineClick(); }});
   c.Add({"InsertSubTotal", "選択行に小計欄を挿入(&S)", nullptr, false, [t] { t->InsertSubTotalClick(); }});
+  costTab_->Install(c);
 
   c.Add({"About", "バージョン情報(&V)", nullptr, true, [this] { ShowAbout(); }});
 
@@ -292,6 +297,8 @@ void TFormMain::OfferRecovery() {
 void TFormMain::InitMainForm(bool totalClaimMode) {
   contentsTab_->SetTotalClaimMode(totalClaimMode);
   commands_->SetTotalClaimMode(totalClaimMode);
+  // A total invoice has no cost breakdown.
+  PageControl->setTabVisible(PageControl->indexOf(costTab_), !totalClaimMode);
 }
 
 void TFormMain::RefreshMainForm() {
@@ -300,6 +307,7 @@ void TFormMain::RefreshMainForm() {
   customerTab_->RefreshHeadings();
   contentsTab_->RefreshInputArea();
   contentsTab_->RefreshCalcResult();
+  costTab_->Refresh();
   InitMainForm(session_->Document().TotalClaimMode());
 }
 
@@ -308,7 +316,10 @@ void TFormMain::Object2FormContent() {
   contentsTab_->ShowCalcSettings();
 }
 
-void TFormMain::CommitCurrentEdit() { contentsTab_->CommitCurrentEdit(); }
+void TFormMain::CommitCurrentEdit() {
+  contentsTab_->CommitCurrentEdit();
+  costTab_->CommitCurrentEdit();
+}
 
 void TFormMain::RebuildPickMenus() { contentsTab_->BuildPickMenus(); }
 

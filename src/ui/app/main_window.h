@@ -1,5 +1,5 @@
 #pragma once
-// The program's main window: the frame around the two tabs. It owns the session for the
+// The program's main window: the frame around the three tabs. It owns the session for the
 // whole run, builds the menus and the toolbar from the command table that each feature
 // fills, and runs start-up, new document and exit.
 #include <QMainWindow>
@@ -23,6 +23,7 @@ class PrintCommands;
 class SettingsCommands;
 class LinePictures;
 class TContentsTab;
+class TCostTab;
 class TCustomerTab;
 
 // Where the window finds its files; tests point both at temporary folders.
@@ -42,6 +43,7 @@ class TFormMain : public QMainWindow, public DocumentView {
   const TMxEstimateObjectList& Document() const { return session_->Document(); }
   TCustomerTab& Customer() { return *customerTab_; }
   TContentsTab& Contents() { return *contentsTab_; }
+  TCostTab& Costs() { return *costTab_; }
   CommandTable& Commands() { return *commands_; }
   FileCommands& Files() { return *files_; }
   ArchiveCommands& Archive() { return *archive_; }
@@ -102,6 +104,7 @@ class TFormMain : public QMainWindow, public DocumentView {
   QTabWidget* PageControl = nullptr;
   TCustomerTab* customerTab_ = nullptr;
   TContentsTab* contentsTab_ = nullptr;
+  TCostTab* costTab_ = nullptr;
   bool shownOnce_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/controls/cost_rates_editor.h"
 #include "ui/controls/cp932_input.h"
 #include "ui/controls/ss_edit.h"
 #include "ui/settings/setting_controls.h"
@@ -116,6 +117,7 @@ TFormConf::TFormConf(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(MessageTab(), QStringLiteral("印刷メッセージ"));
   PageControl->addTab(HeadingTab(), QStringLiteral("印刷見出し"));
   PageControl->addTab(StampTab(), QStringLiteral("捺印"));
+  PageControl->addTab(CostRatesTab(), QStringLiteral("材料費等"));
   v->addWidget(PageControl, 1);
   BtnOk = DialogButton(this, "BtnOk", "OK");
   BtnCancel = DialogButton(this, "BtnCancel", "キャンセル");
@@ -276,6 +278,17 @@ QWidget* TFormConf::StampTab() {
   return page;
 }
 
+QWidget* TFormConf::CostRatesTab() {
+  auto* page = new QWidget(this);
+  auto* v = new QVBoxLayout(page);
+  v->addWidget(new QLabel(QStringLiteral("新しく作成する書類の料率"), page));
+  CostRates = new CostRatesEditor(page);
+  CostRates->setObjectName("CostRatesDefaults");
+  v->addWidget(CostRates);
+  v->addStretch();
+  return page;
+}
+
 ModalResult TFormConf::ShowModal(TMxConfigInfo& config) {
   config_ = &config;
   InitConf();
@@ -293,6 +306,7 @@ void TFormConf::InitConf() {
   for (const auto& b : kTexts) (this->*b.control)->setText(Q((c.*b.get)()));
   ShapeLineColorOdd->SetColour(c.LineColorOdd());
   ShapeLineColorEven->SetColour(c.LineColorEven());
+  CostRates->Show(c.DefaultCostRates());
   for (int n = 0; n < C::kImgMaxRegistCount; ++n) {
     EdtNatsuin[n]->setText(Q((c.*kStampNames[static_cast<std::size_t>(n)].first)()));
     ImgPStamp[n]->SetPicture(c.ImgStamp(n));
@@ -309,6 +323,13 @@ void TFormConf::OkClick() {
     EdtTax->setFocus();
     return;
   }
+  const CostRatesEditor::Reading rates = CostRates->Read();
+  if (!rates.rates) {
+    ShowMessage(this, QString::fromUtf8(rates.refusal));
+    PageControl->setCurrentWidget(CostRates->parentWidget());
+    rates.refused->setFocus();
+    return;
+  }
   C& c = *config_;
   c.SetTaxRate(*rate);
   c.SetCurrencyMark(CBMonetary->currentText().toStdString());
@@ -321,6 +342,7 @@ void TFormConf::OkClick() {
   }
   c.SetLineColorOdd(ShapeLineColorOdd->Colour());
   c.SetLineColorEven(ShapeLineColorEven->Colour());
+  c.SetDefaultCostRates(*rates.rates);
   CloseWith(*this, ModalResult::Ok);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// 動作環境の設定: the operating settings in four tabs — basic settings, the titles and
-// greetings of each document, the printed headings, and the six seals. The dialog changes
-// the settings only on OK, after every field has been checked.
+// 動作環境の設定: the operating settings in five tabs — basic settings, the titles and
+// greetings of each document, the printed headings, the six seals and the rates a new
+// document's cost breakdown starts with. The dialog changes the settings only on OK,
+// after every field has been checked.
 #include <QDialog>
 
 #include <array>
@@ -19,6 +20,7 @@ class QTabWidget;
 namespace qm::ui {
 
 class ColourSwatch;
+class CostRatesEditor;
 class PictureBox;
 
 class TFormConf : public QDialog {
@@ -29,8 +31,8 @@ class TFormConf : public QDialog {
   ModalResult ShowModal(TMxConfigInfo& config);
   // Every property into the controls, the first tab shown.
   void InitConf();
-  // OK: every field checked, then copied into the settings; a bad tax rate is said and
-  // the dialog stays open with every edit.
+  // OK: every field checked, then copied into the settings; a bad tax rate or cost rate
+  // is said and the dialog stays open on its field with every edit.
   void OkClick();
   void CancelClick();
   void ColourClick(ColourSwatch* swatch);
@@ -58,6 +60,7 @@ class TFormConf : public QDialog {
   std::array<PictureBox*, TMxConfigInfo::kImgMaxRegistCount> ImgPStamp{};
   std::array<QLineEdit*, TMxConfigInfo::kImgMaxRegistCount> EdtNatsuin{};
   std::array<QPushButton*, TMxConfigInfo::kImgMaxRegistCount> BtnStampAdd{}, BtnStampDelete{};
+  CostRatesEditor* CostRates = nullptr;
   QPushButton *BtnOk = nullptr, *BtnCancel = nullptr;
 
  private:
@@ -65,6 +68,7 @@ class TFormConf : public QDialog {
   QWidget* MessageTab();
   QWidget* HeadingTab();
   QWidget* StampTab();
+  QWidget* CostRatesTab();
 
   TMxConfigInfo* config_ = nullptr;
 };

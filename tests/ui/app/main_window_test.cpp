@@ -551,7 +551,7 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
     else inMenus << top->objectName();
   }
   for (const QString& id : inMenus) EXPECT_TRUE(commands.Has(id.toStdString())) << id.toStdString();
-  EXPECT_EQ(inMenus.size(), 24);
+  EXPECT_EQ(inMenus.size(), 25);
   EXPECT_TRUE(inMenus.contains("IssuedSearch"));
   EXPECT_EQ(commands.Action("IssuedSearch")->text(), "発行控えの検索(&I)");
   EXPECT_EQ(commands.Action("New1")->text(), "新規作成(&N)");
@@ -563,7 +563,7 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
   for (const QString& id : inMenus) EXPECT_TRUE(commands.Action(id.toStdString())->isEnabled()) << id.toStdString();
   qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
   W().RefreshMainForm();
-  for (const char* id : {"CopyLine", "PasteLine", "MoveUp", "MoveDown", "InsertLine", "DeleteLine", "InsertSubTotal"})
+  for (const char* id : {"CopyLine", "PasteLine", "MoveUp", "MoveDown", "InsertLine", "DeleteLine", "InsertSubTotal", "CalcCosts"})
     EXPECT_FALSE(commands.Action(id)->isEnabled()) << id;
   for (const char* id : {"New1", "BtnOpen", "BtnSave", "BtnMitsu", "B2", "IssuedSearch", "About"})
     EXPECT_TRUE(commands.Action(id)->isEnabled()) << id;

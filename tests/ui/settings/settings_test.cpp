@@ -26,7 +26,9 @@
 #include "base/ini_file.h"
 #include "support/key_table.h"
 #include "support/pdf_tools.h"
+#include "model/cost_breakdown.h"
 #include "ui/app/main_window.h"
+#include "ui/controls/cost_rates_editor.h"
 #include "ui/print/print_dialog.h"
 #include "ui/settings/conf_dialog.h"
 #include "ui/settings/sender_conf_dialog.h"
@@ -104,7 +106,11 @@ class SettingsTest : public ::testing::Test {
 struct ConfCase {
   const char* key;
   std::function<void(TFormConf&)> edit;
+  std::string section = "SETTING";
 };
+
+// The sections the dialog writes: each case changes one key of one of them.
+const char* const kConfSections[] = {"SETTING", "COST_RATES"};
 
 std::vector<ConfCase> ConfCases(qmtest::ScriptedMessages& messages) {
   std::vector<ConfCase> cases = {
@@ -171,6 +177,18 @@ std::vector<ConfCase> ConfCases(qmtest::ScriptedMessages& messages) {
   for (const auto& [key, name] : texts)
     cases.push_back(
         {key, [key = key, name = name](TFormConf& d) { Child<QLineEdit>(d, name)->setText(QString("新%1").arg(key)); }});
+  // The default cost rates: a field takes a value no key of the fixture has, a box turns.
+  for (const std::string& key : qm::CostRateKeys())
+    cases.push_back({key.c_str(),
+                     [key](TFormConf& d) {
+                       QWidget* control = d.CostRates->Control(key);
+                       ASSERT_NE(control, nullptr) << key;
+                       if (auto* field = qobject_cast<QLineEdit*>(control)) field->setText("12.5");
+                       else if (auto* box = qobject_cast<QCheckBox*>(control)) box->toggle();
+                       else if (auto* base = qobject_cast<QComboBox*>(control))
+                         base->setCurrentIndex(1 - base->currentIndex());
+                     },
+                     "COST_RATES"});
   return cases;
 }
 
@@ -178,7 +196,7 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
   // An opening that changes nothing writes the values it read.
   Conf([](TFormConf& d) {
     EXPECT_EQ(d.windowTitle(), "動作環境の設定");
-    EXPECT_EQ(d.PageControl->count(), 4);
+    EXPECT_EQ(d.PageControl->count(), 5);
     EXPECT_EQ(d.EdtTax->text(), "8.5");
     EXPECT_EQ(d.EdtEstTitle->text(), "見積T");
     EXPECT_EQ(d.CBPdfEmbedFonts->text(), "PDFにフォントを埋め込む");
@@ -187,9 +205,14 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
     EXPECT_FALSE(d.CBIssueArchive->isChecked());
     d.BtnOk->click();
   });
-  const std::map<std::string, std::string> baseline = Section("SETTING");
-  EXPECT_EQ(qmtest::ChangedKeys(qmtest::SectionValues(IniFile::FromBytes(fixture_), "SETTING"), baseline),
-            std::vector<std::string>{});
+  std::map<std::string, std::map<std::string, std::string>> baseline;
+  for (const char* section : kConfSections) {
+    baseline[section] = Section(section);
+    EXPECT_EQ(qmtest::ChangedKeys(qmtest::SectionValues(IniFile::FromBytes(fixture_), section), baseline[section]),
+              std::vector<std::string>{})
+        << section;
+  }
+  EXPECT_EQ(baseline["COST_RATES"].size(), qm::CostRateKeys().size());
   const std::string baselineBytes = ReadWholeFile(Conf());
 
   for (const ConfCase& c : ConfCases(messages_)) {
@@ -199,8 +222,11 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
       c.edit(d);
       d.BtnOk->click();
     });
-    const std::map<std::string, std::string> after = Section("SETTING");
-    EXPECT_EQ(qmtest::ChangedKeys(baseline, after), std::vector<std::string>{c.key}) << c.key;
+    for (const char* section : kConfSections) {
+      const std::vector<std::string> changed = qmtest::ChangedKeys(baseline[section], Section(section));
+      EXPECT_EQ(changed, section == c.section ? std::vector<std::string>{c.key} : std::vector<std::string>{})
+          << c.key << " in " << section;
+    }
     // The other profiles' sections are not touched by this dialog.
     EXPECT_EQ(Section("CAMPANY_INFO0"), qmtest::SectionValues(IniFile::FromBytes(fixture_), "CAMPANY_INFO0")) << c.key;
   }
@@ -280,6 +306,35 @@ TEST_F(SettingsTest, ABadTaxRateKeepsTheDialogOpenWithEveryEdit) {
     });
     EXPECT_EQ(window_->Session().Config().PrintMsgEstimateTitle(), "変更した");
     EXPECT_EQ(window_->Session().Config().TaxRate(), Currency::FromYen(9));
+    WriteFileAtomically(Conf(), fixture_);
+    window_->Session().LoadConfig();
+  }
+}
+
+TEST_F(SettingsTest, ADefaultCostRateThatIsNoRateKeepsTheDialogOpenOnItsField) {
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {{"abc", "数値を入力してください。"}, {"", "数値を入力してください。"},
+               {"100.01", "入力の制限を超えています。"}, {"-1", "入力の制限を超えています。"}};
+  for (const auto& c : cases) {
+    messages_.shown.clear();
+    Conf([this, &c](TFormConf& d) {
+      auto* pension = qobject_cast<QLineEdit*>(d.CostRates->Control("Pension"));
+      ASSERT_NE(pension, nullptr);
+      d.EdtEstTitle->setText("変更した");
+      pension->setText(QString::fromUtf8(c.typed));
+      d.BtnOk->click();
+      EXPECT_EQ(messages_.shown.value(0), c.message) << c.typed;
+      EXPECT_TRUE(d.isVisible()) << c.typed;
+      EXPECT_EQ(d.PageControl->currentIndex(), 4) << c.typed;
+      EXPECT_EQ(ReadWholeFile(Conf()), fixture_) << c.typed;
+      // Full-width digits are a number.
+      pension->setText(QString::fromUtf8("９．１５"));
+      d.BtnOk->click();
+    });
+    EXPECT_EQ(window_->Session().Config().DefaultCostRates().pension, Currency::ParseDecimal("9.15")) << c.typed;
+    EXPECT_EQ(Section("COST_RATES").at("Pension"), "9.15") << c.typed;
     WriteFileAtomically(Conf(), fixture_);
     window_->Session().LoadConfig();
   }
