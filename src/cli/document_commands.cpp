@@ -10,6 +10,7 @@
 #include "cli/front/messages.h"
 #include "cli/front/output.h"
 #include "cli/quiet_stderr.h"
+#include "files/document_file.h"
 #include "files/file_listing.h"
 #include "files/file_name_check.h"
 #include "model/tax_rate_setting.h"
@@ -22,6 +23,7 @@ struct LoadedDocument {
   TMxEstimateObjectList doc;
   EstimateFileInfo info;
   std::optional<std::string> jsonSavedAt;  // the "SavedAt" of JSON input
+  std::vector<std::string> notes;          // what opening said about the cost file
 };
 
 void Warn(const Invocation& in, const std::string& text) { std::fprintf(in.err, "qm: %s\n", text.c_str()); }
@@ -56,14 +58,15 @@ bool LooksLikeJson(std::string_view bytes) {
 
 enum class InputKind { Estimate, Json, ByContent };
 
-// Reads a document, deciding by content when asked: JSON starts with '{'.
-LoadedDocument Load(const std::string& path, InputKind kind) {
+// Reads a document, deciding by content when asked: JSON starts with '{'. An estimate
+// file comes with its cost file, or with the settings' rates.
+LoadedDocument Load(const std::string& path, InputKind kind, const CostRates& settingsRates) {
   const std::string bytes = ReadWholeFile(path);
   if (kind == InputKind::ByContent) kind = LooksLikeJson(bytes) ? InputKind::Json : InputKind::Estimate;
   LoadedDocument loaded;
   if (kind == InputKind::Estimate) {
     try {
-      loaded.doc.LoadFromBytes(bytes, &loaded.info);
+      loaded.notes = OpenDocumentBytes(loaded.doc, path, bytes, settingsRates, &loaded.info);
     } catch (const Error& e) {
       throw Error(msg::InEstimateFile(path, e.what()));
     }
@@ -85,10 +88,12 @@ LoadedDocument Load(const std::string& path, InputKind kind) {
 // the rate is resolved before any file is read so that a bad --rate fails first.
 LoadedDocument LoadWithRate(const Invocation& in, const std::string& path, InputKind kind, bool recalculate) {
   const Currency rate = ResolveTaxRate(in);
+  const CostRates settingsRates = LoadCostRatesSetting(in.data.ConfIni());
   LoadedDocument loaded = [&] {
     const QuietStderr quiet;  // pictures are decoded while reading
-    return Load(path, kind);
+    return Load(path, kind, settingsRates);
   }();
+  for (const std::string& note : loaded.notes) Warn(in, note);
   loaded.doc.SetTaxRate(rate);
   if (recalculate) Recalculate(in, loaded.doc);
   return loaded;
@@ -109,8 +114,8 @@ void BuildCommand(const Invocation& in) {
   const LoadedDocument loaded = LoadWithRate(in, in.args.operands.at(0), InputKind::Json, in.args.Has("--calc"));
   const std::string comment = in.args.Value("--comment").value_or(loaded.info.comment);
   // A dump built again keeps its saved time, so the file comes back as it was.
-  if (loaded.jsonSavedAt) loaded.doc.SaveFile(in.args.operands.at(1), comment, *loaded.jsonSavedAt);
-  else loaded.doc.SaveFile(in.args.operands.at(1), comment);
+  if (loaded.jsonSavedAt) SaveDocument(loaded.doc, in.args.operands.at(1), comment, *loaded.jsonSavedAt);
+  else SaveDocument(loaded.doc, in.args.operands.at(1), comment);
 }
 
 void SaveCommand(const Invocation& in) {
@@ -123,7 +128,7 @@ void SaveCommand(const Invocation& in) {
     throw Error(FileExistsMessage(name));
   const LoadedDocument loaded = LoadWithRate(in, in.args.operands.at(0), InputKind::Json, in.args.Has("--calc"));
   EnsureFolder(saveDir);
-  loaded.doc.SaveFile(path, in.args.Value("--comment").value_or(loaded.info.comment));
+  SaveDocument(loaded.doc, path, in.args.Value("--comment").value_or(loaded.info.comment));
 }
 
 void TotalClaimCommand(const Invocation& in) {
@@ -141,7 +146,8 @@ void TotalClaimCommand(const Invocation& in) {
     MakeTotalClaim(perFile ? TotalClaimMode::PerFile : TotalClaimMode::PerLine, sources, doc,
                    ToEraDate(QDate::currentDate()));
   }
-  doc.SaveFile(in.args.operands.at(0), in.args.Value("--comment").value_or(std::string()));
+  doc.Costs().rates = LoadCostRatesSetting(in.data.ConfIni());
+  SaveDocument(doc, in.args.operands.at(0), in.args.Value("--comment").value_or(std::string()));
 }
 
 void CalcCommand(const Invocation& in) {

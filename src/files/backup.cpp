@@ -1,5 +1,6 @@
 // Copies never overwrite: a name that is taken gets "(1)", "(2)" … so a backup or a
-// restore can only add files. Restore stages every copy before it deletes anything.
+// restore can only add files. Restore stages every copy before it deletes anything. A
+// document goes with its companions, under the name its estimate file gets.
 #include "files/backup.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include "base/atomic_file.h"
 #include "base/data_folders.h"
 #include "base/error.h"
+#include "files/companion_files.h"
+#include "files/document_file.h"
 #include "files/file_listing.h"
 #include "files/file_messages.h"
 
@@ -22,12 +25,42 @@ constexpr const char* kStagingTemplate = ".restore-XXXXXX";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A name is taken by its estimate file or by any of its companions.
+bool Taken(const QDir& target, const QString& fileName) {
+  const std::string path = target.filePath(fileName).toStdString();
+  if (QFileInfo::exists(Q(path))) return true;
+  for (const std::string& companion : CompanionPaths(path))
+    if (QFileInfo::exists(Q(companion))) return true;
+  return false;
+}
+
 // "<name>.QM1" in `target`, or "<name>(n).QM1" with the first free n.
 QString FreeTargetPath(const QDir& target, const QString& baseName) {
   QString candidate = baseName + kExtension;
-  for (int n = 1; target.exists(candidate); ++n)
+  for (int n = 1; Taken(target, candidate); ++n)
     candidate = baseName + '(' + QString::number(n) + ')' + kExtension;
   return target.filePath(candidate);
+}
+
+// The document `from` as `to`: its companions first, then the estimate file, as a save
+// writes them. A copy that fails leaves none of them.
+void CopyDocument(const std::string& from, const std::string& to) {
+  const std::vector<std::string> companions = CompanionPaths(from), targets = CompanionPaths(to);
+  try {
+    for (std::size_t i = 0; i < companions.size(); ++i)
+      if (QFileInfo::exists(Q(companions[i]))) CopyFileAtomically(companions[i], targets[i]);
+    CopyFileAtomically(from, to);
+  } catch (const Error&) {
+    for (const std::string& target : targets) QFile::remove(Q(target));
+    throw;
+  }
+}
+
+void MoveDocument(const std::string& from, const std::string& to) {
+  const std::vector<std::string> companions = CompanionPaths(from), targets = CompanionPaths(to);
+  for (std::size_t i = 0; i < companions.size(); ++i)
+    if (QFileInfo::exists(Q(companions[i]))) MoveFile(companions[i], targets[i]);
+  MoveFile(from, to);
 }
 
 struct CopyOutcome {
@@ -42,7 +75,7 @@ CopyOutcome CopyEstimateFiles(const std::string& source, const std::string& targ
     ++outcome.found;
     const QFileInfo fi(Q(path));
     try {
-      CopyFileAtomically(path, FreeTargetPath(targetDir, fi.completeBaseName()).toStdString());
+      CopyDocument(path, FreeTargetPath(targetDir, fi.completeBaseName()).toStdString());
     } catch (const Error&) {
       outcome.failed.push_back(path);
     }
@@ -57,8 +90,7 @@ int CopyFW5File(const std::string& source, const std::string& target) {
 }
 
 void ClearSaveDir(const std::string& saveDir) {
-  QDir folder(Q(saveDir));
-  for (const std::string& path : EstimateFilePaths(saveDir)) folder.remove(QFileInfo(Q(path)).fileName());
+  for (const std::string& path : EstimateFilePaths(saveDir)) DeleteDocument(path);
 }
 
 std::string BackupFolderName(const std::string& base, const QDate& today) {
@@ -94,11 +126,11 @@ RestoreResult Restore(const std::string& backupDir, const std::string& saveDir) 
 
   ClearSaveDir(saveDir);
   const QDir save(Q(saveDir));
-  const QDir staged(staging.path());
-  for (const QString& name : staged.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+  for (const std::string& path : EstimateFilePaths(staging.path().toStdString())) {
+    const QString name = QFileInfo(Q(path)).fileName();
     // A document that could not be deleted keeps its name; the restored one steps aside.
     try {
-      MoveFile(staged.filePath(name).toStdString(), FreeTargetPath(save, QFileInfo(name).completeBaseName()).toStdString());
+      MoveDocument(path, FreeTargetPath(save, QFileInfo(name).completeBaseName()).toStdString());
     } catch (const Error&) {
       staging.setAutoRemove(false);
       throw Error(files_msg::RestoreMoveFailed(name.toStdString(), staging.path().toStdString()));

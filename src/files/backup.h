@@ -6,11 +6,12 @@
 namespace qm {
 
 // Copies every estimate file of `source` into `target` as <name>.QM1, choosing
-// <name>(1).QM1, <name>(2).QM1 … when the name is taken; never overwrites. Returns the
+// <name>(1).QM1, <name>(2).QM1 … when the name is taken; never overwrites. Its companions
+// go with it under the name it gets. Returns the
 // number of estimate files found in `source` (copies that fail are skipped).
 int CopyFW5File(const std::string& source, const std::string& target);
 
-// Deletes every estimate file of the save folder.
+// Deletes every estimate file of the save folder, with its companions.
 void ClearSaveDir(const std::string& saveDir);
 
 // "Backup" + yyyymmdd in `base`, with "(1)", "(2)" … when taken. Not created.

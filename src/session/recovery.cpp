@@ -8,6 +8,8 @@
 #include "base/atomic_file.h"
 #include "base/data_folders.h"
 #include "base/ini_file.h"
+#include "files/companion_files.h"
+#include "files/document_file.h"
 
 namespace qm {
 namespace {
@@ -76,7 +78,7 @@ void RecoveryCopy::Remove() {
   timer_.stop();
   writer_.start([this] {
     // The document first: a note without a document is no copy.
-    RemoveIfThere(DocumentPath());
+    if (Exists(DocumentPath())) DeleteDocument(DocumentPath());
     RemoveIfThere(NotePath());
   });
 }
@@ -100,10 +102,10 @@ void RecoveryCopy::Write(const std::string& folder, const TMxEstimateObjectList&
   ini.WriteString(kSection, "Comment", note.comment);
   ini.WriteString(kSection, "WrittenAt", note.writtenAt);
   ini.Save(JoinPath(folder, kNoteName));
-  document.SaveFile(JoinPath(folder, kDocumentName), note.comment);
+  SaveDocument(document, JoinPath(folder, kDocumentName), note.comment);
 }
 
-std::optional<FoundRecovery> RecoveryCopy::Find() const {
+std::optional<FoundRecovery> RecoveryCopy::Find(const CostRates& settingsRates) const {
   if (!Exists(DocumentPath())) return std::nullopt;
   FoundRecovery found;
   try {
@@ -119,7 +121,7 @@ std::optional<FoundRecovery> RecoveryCopy::Find() const {
   }
   try {
     auto document = std::make_unique<TMxEstimateObjectList>();
-    document->LoadFile(DocumentPath());
+    found.notes = OpenDocument(*document, DocumentPath(), settingsRates);
     found.document = std::move(document);
   } catch (const std::exception& e) {
     found.error = e.what();
@@ -131,6 +133,9 @@ std::string RecoveryCopy::MoveAside() const {
   const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")).toStdString();
   std::string base = folder_ + "unreadable-" + stamp;
   for (int n = 2; Exists(base + ".QM1"); ++n) base = folder_ + "unreadable-" + stamp + "-" + std::to_string(n);
+  const std::vector<std::string> companions = CompanionPaths(DocumentPath()), asides = CompanionPaths(base + ".QM1");
+  for (std::size_t i = 0; i < companions.size(); ++i)
+    if (Exists(companions[i])) MoveFile(companions[i], asides[i]);
   MoveFile(DocumentPath(), base + ".QM1");
   if (Exists(NotePath())) MoveFile(NotePath(), base + ".ini");
   return base + ".QM1";

@@ -1,11 +1,12 @@
 #pragma once
 // The recovery copy of a document being edited: while the document differs from its
 // file, a copy of it lies in the data folder's "recovery" — document.QM1 in the estimate
-// file format and document.ini naming the saved file it belongs to — so that a crash, a
-// power cut or a killed process loses nothing but the cell being typed. The copy is
-// written on a thread of its own from a snapshot that shares the pictures, at most a
-// second after a step, never on the typing path; each file goes through the atomic
-// write, the ini first, so a document.QM1 that exists always has its ini beside it.
+// file format with its companions, as a save writes them, and document.ini naming the
+// saved file it belongs to — so that a crash, a power cut or a killed process loses
+// nothing but the cell being typed. The copy is written on a thread of its own from a
+// snapshot that shares the pictures, at most a second after a step, never on the typing
+// path; each file goes through the atomic write, the ini first, so a document.QM1 that
+// exists always has its ini beside it.
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/estimate_list.h"
 
@@ -31,6 +33,7 @@ struct FoundRecovery {
   std::unique_ptr<TMxEstimateObjectList> document;  // null when the copy did not read
   RecoveryNote note;
   std::string error;  // why it did not read
+  std::vector<std::string> notes;  // what opening said about the copy's cost file
 };
 
 // A document, its lines and header, with the pictures shared: what the writer thread takes.
@@ -69,8 +72,9 @@ class RecoveryCopy : public QObject {
   // the user while typing; the window may show it.
   std::string LastError() const;
 
-  // At start: the copy left by a run that did not end cleanly, or nothing.
-  std::optional<FoundRecovery> Find() const;
+  // At start: the copy left by a run that did not end cleanly, or nothing; opened as a
+  // saved document is, with the settings' rates where it has no cost file.
+  std::optional<FoundRecovery> Find(const CostRates& settingsRates = CostRates::Defaults()) const;
   // Moves an unreadable copy aside as "unreadable-<time>.QM1" (never deleted); returns
   // the new path.
   std::string MoveAside() const;

@@ -20,6 +20,7 @@
 #include "base/cp932.h"
 #include "base/error.h"
 #include "files/backup.h"
+#include "files/document_file.h"
 #include "model/company_info.h"
 #include "model/config_info.h"
 #include "model/estimate_list.h"
@@ -95,6 +96,16 @@ void SaveDocument(const std::string& path, const std::string& name, const std::s
   doc.SaveFile(path, comment, FixedClock(QDateTime(QDate(2026, 12, 10), QTime(9, 30))));
 }
 
+// The same with a breakdown on its line, or none, saved with its cost file.
+void SaveWithBreakdown(const std::string& path, const std::string& name, bool breakdown) {
+  TMxEstimateObjectList doc;
+  auto line = std::make_unique<TMxEstimateObject>();
+  line->SetName(name);
+  if (breakdown) line->SetBreakdown({"土工事", CostKind::MaterialLabor, Currency::FromYen(400), std::nullopt, std::nullopt});
+  doc.Add(std::move(line));
+  SaveDocument(doc, path, name, FixedClock(QDateTime(QDate(2026, 12, 10), QTime(9, 30))));
+}
+
 std::string NationalRow(const std::string& code, const std::string& town) {
   return cp932::EncodeOrThrow("13101,\"100  \",\"" + code + "\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ｶﾅ\",\"東京都\",\"千代田区\",\"" +
                               town + "\",0,0,0,0,0,0") +
@@ -123,6 +134,12 @@ std::vector<WriteKind> Kinds() {
                      SaveDocument(P(r, "save/外壁.QM1"), "旧い行", "old");
                    },
                    [](const QString& r) { SaveDocument(P(r, "save/外壁.QM1"), "新しい行", "new"); }});
+  kinds.push_back({"estimate file with its cost file",
+                   [](const QString& r) { SaveWithBreakdown(P(r, "外壁.QM1"), "旧い行", true); },
+                   [](const QString& r) { SaveWithBreakdown(P(r, "外壁.QM1"), "新しい行", true); }});
+  kinds.push_back({"estimate file losing its cost file",
+                   [](const QString& r) { SaveWithBreakdown(P(r, "外壁.QM1"), "旧い行", true); },
+                   [](const QString& r) { SaveWithBreakdown(P(r, "外壁.QM1"), "新しい行", false); }});
   kinds.push_back({"conf.ini settings",
                    [](const QString& r) {
                      QDir(r).mkdir("img");
@@ -257,6 +274,7 @@ std::vector<WriteKind> Kinds() {
                      QDir(r).mkpath("backups");
                      SaveDocument(P(r, "save/A.QM1"), "甲", "a");
                      SaveDocument(P(r, "save/B.QM1"), "乙", "b");
+                     SaveWithBreakdown(P(r, "save/C.QM1"), "丙", true);
                    },
                    [](const QString& r) { Backup(P(r, "save"), P(r, "backups"), QDate(2026, 12, 10)); },
                    false});
@@ -267,6 +285,7 @@ std::vector<WriteKind> Kinds() {
                      SaveDocument(P(r, "save/Current.QM1"), "現行", "c");
                      SaveDocument(P(r, "chosen/A.QM1"), "甲", "a");
                      SaveDocument(P(r, "chosen/B.QM1"), "乙", "b");
+                     SaveWithBreakdown(P(r, "chosen/C.QM1"), "丙", true);
                    },
                    [](const QString& r) { Restore(P(r, "chosen"), P(r, "save")); }, false});
   return kinds;

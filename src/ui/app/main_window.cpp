@@ -238,6 +238,7 @@ void TFormMain::InitAll() {
   TMxEstimateObjectList fresh;
   ResetToNewDocument(fresh);
   fresh.SetTaxRate(session_->Config().TaxRate());
+  fresh.Costs().rates = session_->Config().DefaultCostRates();
   customerTab_->FormContent2Object(fresh);
   customerTab_->InputEventEnable(true);
   session_->ReplaceDocument(std::move(fresh));
@@ -266,7 +267,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::OfferRecovery() {
   RecoveryCopy& recovery = Recovery();
   std::optional<FoundRecovery> found;
-  Guarded(this, [&] { found = recovery.Find(); });
+  Guarded(this, [&] { found = recovery.Find(session_->Config().DefaultCostRates()); });
   if (!found) return;
   if (!found->document) {
     Guarded(this, [&] {
@@ -292,6 +293,7 @@ void TFormMain::OfferRecovery() {
   // Restored, it still differs from its file (or was never saved).
   session_->Edits().MarkUnsaved();
   ShowDocument();
+  ShowOpeningNotes(this, found->notes);
 }
 
 void TFormMain::InitMainForm(bool totalClaimMode) {

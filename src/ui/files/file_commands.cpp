@@ -6,6 +6,7 @@
 
 #include "base/era_date.h"
 #include "files/backup.h"
+#include "files/document_file.h"
 #include "files/file_messages.h"
 #include "ui/common/command_table.h"
 #include "ui/common/document_view.h"
@@ -26,6 +27,12 @@ constexpr const char* kChooseBackupFolder = "バックアップデータを保�
 constexpr const char* kChooseRestoreFolder = "復元するバックアップデータが存在するフォルダーを選択してください";
 
 }  // namespace
+
+void ShowOpeningNotes(QWidget* parent, const std::vector<std::string>& notes) {
+  QStringList lines;
+  for (const std::string& note : notes) lines << Q(note);
+  if (!lines.isEmpty()) ShowMessage(parent, lines.join(QStringLiteral("\r\n")));
+}
 
 FileCommands::FileCommands(AppSession& session, DocumentView& view)
     : QObject(view.Window()), session_(session), view_(view) {}
@@ -52,7 +59,7 @@ TFormSearchFile& FileCommands::FormSearchFile() {
 }
 
 TFormOpen& FileCommands::FormOpen() {
-  if (!open_) open_ = new TFormOpen(session_.Folder().SaveDir(), FormSearchFile(), view_.Window());
+  if (!open_) open_ = new TFormOpen(session_.Folder().SaveDir(), session_.Config(), FormSearchFile(), view_.Window());
   return *open_;
 }
 
@@ -104,6 +111,7 @@ void FileCommands::BtnOpenClick() {
     doc.DoCalc();
     session_.ReplaceDocument(std::move(doc), dialog.OpenedComment());
     view_.ShowDocument();
+    ShowOpeningNotes(view_.Window(), dialog.OpenedNotes());
   }
   view_.CommitCurrentEdit();
 }
@@ -123,7 +131,8 @@ bool FileCommands::SaveClick() {
     // Saved when the list wrote it: the document is then clean and named.
     return !doc.FileName().empty() && !session_.Edits().Modified();
   }
-  const bool saved = Guarded(view_.Window(), [&] { doc.SaveFile(doc.FileName(), session_.DocumentComment()); });
+  const bool saved =
+      Guarded(view_.Window(), [&] { SaveDocument(doc, doc.FileName(), session_.DocumentComment()); });
   if (!saved) return false;
   session_.Edits().MarkSaved();
   view_.Refresh();
@@ -139,6 +148,7 @@ void FileCommands::MakeTotalClaimClick(TotalClaimMode mode) {
   TMxEstimateObjectList bill;
   bill.AssignHeader(session_.Document());
   MakeTotalClaim(mode, chooser.Chosen(), bill, ToEraDate(QDate::currentDate()));
+  bill.Costs().rates = session_.Config().DefaultCostRates();
   session_.ReplaceDocument(std::move(bill));
   view_.ShowDocument();
 }

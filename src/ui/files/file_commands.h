@@ -4,6 +4,8 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "session/session.h"
 #include "model/total_claim.h"
@@ -17,6 +19,10 @@ class TFormOpen;
 class TFormSave;
 class TFormListFileSave;
 class TFormTotalClaim;
+
+// What opening said about a document's cost file, in one box; nothing when it said
+// nothing.
+void ShowOpeningNotes(QWidget* parent, const std::vector<std::string>& notes);
 
 class FileCommands : public QObject {
   Q_OBJECT

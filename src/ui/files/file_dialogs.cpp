@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "files/document_file.h"
 #include "files/file_name_check.h"
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
@@ -140,8 +141,8 @@ std::string TFormSearchFile::Word() const { return EdtWord->text().toStdString()
 
 // ---------------------------------------------------------------------------------------
 
-TFormOpen::TFormOpen(std::string saveDir, TFormSearchFile& search, QWidget* parent)
-    : QDialog(parent), saveDir_(std::move(saveDir)), search_(search) {
+TFormOpen::TFormOpen(std::string saveDir, const TMxConfigInfo& config, TFormSearchFile& search, QWidget* parent)
+    : QDialog(parent), saveDir_(std::move(saveDir)), config_(config), search_(search) {
   QHBoxLayout* row = FileListFrame(this, "FormOpen", "ファイルを開く", QSize(832, 361),
                                    QAbstractItemView::ExtendedSelection, LVFileList);
   QPushButton* narrow = AddButton(row, this, "BtnSearch", "条件絞込み");
@@ -174,9 +175,15 @@ void TFormOpen::OpenClick() {
   // Read apart from the document being edited: a file that fails changes nothing.
   EstimateFileInfo info;
   TMxEstimateObjectList read;
-  if (!Guarded(this, [&] { read.LoadFile(EstimateFilePath(saveDir_, selected.front().fileName), &info); })) return;
+  std::vector<std::string> notes;
+  if (!Guarded(this, [&] {
+        notes = OpenDocument(read, EstimateFilePath(saveDir_, selected.front().fileName), config_.DefaultCostRates(),
+                             &info);
+      }))
+    return;
   opened_ = std::move(read);
   openedComment_ = info.comment;
+  openedNotes_ = std::move(notes);
   CloseWith(*this, ModalResult::Ok);
 }
 
@@ -189,7 +196,7 @@ void TFormOpen::DeleteClick() {
   if (!AskYesNo(this, QStringLiteral("選択したファイルを削除します。\r\nよろしいですか？"))) return;
   bool all = true;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it)
-    all &= QFile::remove(QString::fromStdString(EstimateFilePath(saveDir_, it->fileName)));
+    all &= DeleteDocument(EstimateFilePath(saveDir_, it->fileName));
   LVFileList->RefreshFileListView(saveDir_);
   ShowMessage(this, all ? QStringLiteral("選択したファイルを削除しました。")
                         : QStringLiteral("選択したファイルの削除に失敗しました。"));
@@ -306,7 +313,7 @@ void TFormSave::SaveClick() {
   if (!CheckFileName(name)) return;
   const bool saved = Guarded(this, [&] {
     QDir().mkpath(QString::fromStdString(saveDir_));
-    FMxEstimateList->SaveFile(EstimateFilePath(saveDir_, name.toStdString()), EdtComment->text().toStdString());
+    SaveDocument(*FMxEstimateList, EstimateFilePath(saveDir_, name.toStdString()), EdtComment->text().toStdString());
   });
   if (!saved) return;
   if (OnSaved) OnSaved(EdtComment->text().toStdString());
@@ -373,7 +380,7 @@ void TFormListFileSave::DeleteClick() {
   }
   const QString name = QString::fromStdString(selected.front().fileName);
   if (!AskYesNo(this, name + QStringLiteral(" を削除します。\r\nよろしいですか？"))) return;
-  if (QFile::remove(QString::fromStdString(EstimateFilePath(saveDir_, selected.front().fileName)))) {
+  if (DeleteDocument(EstimateFilePath(saveDir_, selected.front().fileName))) {
     LVFileList->RefreshFileListView(saveDir_);
     ShowMessage(this, QStringLiteral("削除しました。"));
   } else {

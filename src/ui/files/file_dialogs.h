@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/file_listing.h"
+#include "model/config_info.h"
 #include "model/estimate_list.h"
 #include "model/total_claim.h"
 #include "ui/common/modal_result.h"
@@ -44,7 +45,8 @@ class TFormSearchFile : public QDialog {
 class TFormOpen : public QDialog {
   Q_OBJECT
  public:
-  TFormOpen(std::string saveDir, TFormSearchFile& search, QWidget* parent = nullptr);
+  // `config` gives a document without a cost file its rates.
+  TFormOpen(std::string saveDir, const TMxConfigInfo& config, TFormSearchFile& search, QWidget* parent = nullptr);
   // Fills the list; ShowModal = Prepare + exec. Ok: Opened() holds the document read.
   void Prepare();
   ModalResult ShowModal();
@@ -53,16 +55,20 @@ class TFormOpen : public QDialog {
   void DeleteClick();
   void SearchClick();
   void ClearSearchClick();
-  // The document last opened, and its file's comment.
+  // The document last opened, its file's comment, and what is to be said about its
+  // cost file once the window shows it.
   TMxEstimateObjectList& Opened() { return opened_; }
   const std::string& OpenedComment() const { return openedComment_; }
+  const std::vector<std::string>& OpenedNotes() const { return openedNotes_; }
   TFileListView* LVFileList;
 
  private:
   std::string saveDir_;
+  const TMxConfigInfo& config_;
   TFormSearchFile& search_;
   TMxEstimateObjectList opened_;
   std::string openedComment_;
+  std::vector<std::string> openedNotes_;
 };
 
 // "ファイルの選択": the saved documents a total invoice is made of, several selectable.

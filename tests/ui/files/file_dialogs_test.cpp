@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "base/atomic_file.h"
+#include "files/companion_files.h"
+#include "files/document_file.h"
+#include "files/file_messages.h"
 #include "ui/support/scripted_messages.h"
 #include "ui/support/window_tests.h"
 #include "ui/app/contents_tab.h"
@@ -418,4 +421,87 @@ TEST_F(FileDialogsTest, ATotalInvoiceOverAnUnreadableFileChangesNothing) {
   EXPECT_FALSE(W().Document().TotalClaimMode());
   EXPECT_EQ(W().Document().CustomerInfo().CustomerName1(), "kept");
   EXPECT_EQ(W().findChild<QLabel*>("LblMode")->text(), "通常");
+}
+
+// ---------------------------------------------------------------------------------------
+// The cost file (.QMC) beside each saved document
+
+namespace {
+
+qm::LineCost Breakdown(int material) {
+  return {"土工事", qm::CostKind::MaterialLabor, qm::Currency::FromYen(material), std::nullopt, std::nullopt};
+}
+
+}  // namespace
+
+TEST_F(FileDialogsTest, SavingUnderAnotherNameCarriesTheBreakdown) {
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) {
+    d.Items(0).SetName("基礎");
+    d.Items(0).SetBreakdown(Breakdown(400));
+  });
+  qm::ui::TFormSave& save = W().Files().FormSave();
+  for (const char* name : {"最初", "別名"}) {
+    save.Prepare(W().Document(), name, "");
+    save.SaveClick();
+  }
+  const std::string costs = qm::ReadWholeFile((SaveDir() + "最初.QMC").toStdString());
+  EXPECT_NE(costs.find("LINE,0,"), std::string::npos);
+  EXPECT_EQ(qm::ReadWholeFile((SaveDir() + "別名.QMC").toStdString()), costs);
+  // 上書き保存 of a document that has lost its breakdown takes the cost file away.
+  qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.Items(0).SetBreakdown({}); });
+  ASSERT_TRUE(W().Files().SaveClick());
+  EXPECT_FALSE(QFile::exists(SaveDir() + "別名.QMC"));
+  EXPECT_TRUE(QFile::exists(SaveDir() + "最初.QMC"));
+  EXPECT_TRUE(messages_.errors.isEmpty()) << messages_.errors.join('\n').toStdString();
+}
+
+// A damaged cost file: said once through the message box, and the document opens with
+// the settings' rates; a new document takes them too.
+TEST_F(FileDialogsTest, OpeningSaysOnceWhatOfTheCostFileDidNotRead) {
+  qm::TMxEstimateObjectList doc;
+  doc.Add(std::make_unique<qm::TMxEstimateObject>());
+  doc.Items(0).SetBreakdown(Breakdown(400));
+  const std::string path = (SaveDir() + "内訳.QM1").toStdString();
+  QDir().mkpath(SaveDir());
+  qm::SaveDocument(doc, path, "");
+  qm::WriteFileAtomically(qm::CostFilePath(path), "QUILLMARK-COSTS,1\r\n");
+  qm::CostRates settings = qm::CostRates::Defaults();
+  settings.pension = qm::Currency::FromYen(8);
+  W().Session().Config().SetDefaultCostRates(settings);
+
+  messages_.Answer(true);
+  WhenModal([&] {
+    qm::ui::TFormOpen& dialog = W().Files().FormOpen();
+    SelectRows(dialog.LVFileList, {0});
+    dialog.OpenClick();
+  });
+  W().Files().BtnOpenClick();
+  EXPECT_EQ(messages_.shown, QStringList{QString::fromStdString(qm::files_msg::CostFileUnreadable(
+                                 qm::CostFilePath(path), "ファイルが途中で終わっています。"))});
+  EXPECT_TRUE(W().Document().Items(0).Breakdown().Empty());
+  EXPECT_EQ(W().Document().Costs().rates, settings);
+
+  messages_.Answer(true);
+  W().New1Click();
+  EXPECT_EQ(W().Document().Costs().rates, settings);
+}
+
+TEST_F(FileDialogsTest, DeletingADocumentDeletesItsCostFile) {
+  qm::TMxEstimateObjectList doc;
+  doc.Add(std::make_unique<qm::TMxEstimateObject>());
+  doc.Items(0).SetBreakdown(Breakdown(400));
+  QDir().mkpath(SaveDir());
+  for (const char* name : {"一", "二"}) qm::SaveDocument(doc, (SaveDir() + name + ".QM1").toStdString(), "");
+  messages_.Answer(true);
+  qm::ui::TFormOpen& open = W().Files().FormOpen();
+  open.Prepare();
+  SelectRows(open.LVFileList, {RowOf(open.LVFileList, "一")});
+  open.DeleteClick();
+  messages_.Answer(true);
+  qm::ui::TFormListFileSave& list = W().Files().FormListFileSave();
+  list.Prepare(W().Document());
+  SelectRows(list.LVFileList, {RowOf(list.LVFileList, "二")});
+  list.DeleteClick();
+  EXPECT_EQ(messages_.shown, (QStringList{"選択したファイルを削除しました。", "削除しました。"}));
+  EXPECT_EQ(QDir(SaveDir()).entryList(QDir::Files), QStringList());
 }
