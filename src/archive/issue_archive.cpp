@@ -101,8 +101,7 @@ std::optional<IssueVia> FindVia(std::string_view name) {
 }
 
 bool IsArchivedKind(TChartType kind) {
-  return KindOf(kind).family == KindFamily::Estimate || kind == TChartType::tcRyosyu ||
-         kind == TChartType::tcGoukeiSeikyu;
+  return UsesEstimateDialog(kind) || kind == TChartType::tcRyosyu || kind == TChartType::tcGoukeiSeikyu;
 }
 
 std::string IssuedFileName(const QDate& slipDate, const std::string& customer, Currency total, TChartType kind,

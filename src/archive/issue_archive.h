@@ -1,11 +1,11 @@
 #pragma once
 // The issued-documents archive (発行控え): the PDF of every estimate-family document,
-// receipt and total invoice that left the program, in the data folder's "issued" folder
-// (one folder per year), and one record of each in an SQLite index beside them. Records
-// and PDFs are never changed or deleted; issuing a document of the same kind and slip
-// number again makes a new record that names the one it corrects. Every record holds the
-// SHA-256 of its PDF and of the record before it, so a changed PDF byte or a changed,
-// deleted or inserted record shows when the archive is verified.
+// cost breakdown, receipt and total invoice that left the program, in the data folder's
+// "issued" folder (one folder per year), and one record of each in an SQLite index beside
+// them. Records and PDFs are never changed or deleted; issuing a document of the same
+// kind and slip number again makes a new record that names the one it corrects. Every
+// record holds the SHA-256 of its PDF and of the record before it, so a changed PDF byte
+// or a changed, deleted or inserted record shows when the archive is verified.
 #include <QDate>
 #include <QDateTime>
 
@@ -77,7 +77,8 @@ struct VerifyResult {
   std::vector<VerifyProblem> bad;
 };
 
-// The kinds kept: the estimate family, the receipt and the total invoice.
+// The kinds kept: the estimate family, the cost breakdown, the receipt and the total
+// invoice.
 bool IsArchivedKind(TChartType kind);
 
 // The file name of an issued PDF: YYYYMMDD_<customer>_<total>_<kind caption>_<id>.pdf,

@@ -34,6 +34,11 @@ IssueFacts FactsOf(const PrintJob& job, IssueVia via, const std::string& target,
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, ChartPageSources>) {
           f = FromDocument(*s.doc, job.Kind(), SelectedCompany(s), s.settings.options.PrintRegistNo);
+        } else if constexpr (std::is_same_v<S, CostSources>) {
+          // The sheet prints the trades' amounts, without tax.
+          f = FromDocument(*s.src.doc, job.Kind(), SelectedCompany(s.src), std::nullopt);
+          f.total = s.sheet->figures.total.amount;
+          f.tax = Currency();
         } else if constexpr (std::is_same_v<S, ReceiptSources>) {
           f = FromDocument(*s.src.doc, job.Kind(), SelectedCompany(s.src), s.options.PrintRegistNo);
         } else if constexpr (std::is_same_v<S, TotalClaimSources>) {

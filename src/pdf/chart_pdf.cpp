@@ -34,7 +34,7 @@ class Page : public TemplateItems {
   }
 };
 
-void FillAddresseeAndSender(Page& page, const ChartPageSources& src, bool qualified) {
+void FillAddresseeAndSender(const TemplateItems& page, const ChartPageSources& src, bool qualified) {
   const TPrintMitsuOptions& o = src.settings.options;
   const TMxCampanyInfo& company = SelectedCompany(src);
   const TMxCustomerObject& cu = src.doc->CustomerInfo();
@@ -71,58 +71,6 @@ void FillAddresseeAndSender(Page& page, const ChartPageSources& src, bool qualif
   }
   myAddress.Lines = AddressLines(cu.ZipNo(), cu.Address1(), cu.Address2());
   page.Names("MyName", {cu.CustomerName1(), cu.CustomerName2(), cu.CustomerName3()});
-}
-
-void FillHead(Page& page, const ChartPageSources& src, TChartType kind, bool landscape) {
-  const TMxEstimateObjectList& doc = *src.doc;
-  const TMxConfigInfo& config = *src.config;
-  const TPrintMitsuOptions& o = src.settings.options;
-  const TMxCampanyInfo& company = SelectedCompany(src);
-  const TMxCustomerObject& cu = doc.CustomerInfo();
-
-  std::string title, message;
-  SetPageTitleAndMessage(kind, config, title, message);
-  page.Caption("Title", title);
-  page.Caption("Msg", message);
-  const bool qualified = PrintsQualified(src, kind);
-  FillAddresseeAndSender(page, src, qualified);
-
-  if (!doc.SlipCodeStr().empty()) page.Caption("SlipCode", "№" + doc.SlipCodeStr());
-  page.Caption("SlipDate", doc.SlipDateStrYY() + "年 " + doc.SlipDateStrMM() + "月 " + doc.SlipDateStrDD() + "日");
-  if (config.PrintCheckCusCode() && !cu.CustomerCode().empty())
-    page.Caption("CustomerCode", "お客様コード: " + cu.CustomerCode());
-
-  PlaceCompanySeal(page.Image("CampanyStamp"), page.Image("CampanyLogo"), company,
-                   company.CampanyStampPosDetail_X_A4(), company.CampanyStampPosDetail_Y_A4());
-
-  if (o.PrintStampArea) {
-    page.Caption("CheckStamp", o.CheckStampMsg);
-    page.Caption("PersonalStamp", kind == TChartType::tcJyuryou ? "受領印" : "担当者印");
-    // Each list entry names its seal slot, so a missing slot shifts nothing.
-    const std::pair<const char*, int> seals[] = {{"CheckStamp", src.settings.checkStampSlot},
-                                                 {"PersonalStamp", src.settings.personalStampSlot}};
-    for (const auto& [role, slot] : seals)
-      if (slot >= 0 && slot < TMxConfigInfo::kImgMaxRegistCount)
-        page.Image(role).SetPicture(config.ImgStamp(slot).ToImage());
-  }
-
-  // The bank lines take the header fields' place only when there are no header fields;
-  // otherwise they go into their box beside the remarks.
-  if (o.PrintBank && !BankInBox(src)) {
-    TPRText& target = landscape ? page.Template().Must<TPRText>("PRTextYokoMitsuFirstBankAccount")
-                                : page.Text("Condition");
-    for (const std::string& line : BankLines(src)) target.Lines.push_back(line + "　");
-  } else {
-    page.Text("Condition").Lines = HeaderFieldLines(doc, config);
-  }
-  // On a landscape sheet the registration number reaches down beside the first of these
-  // lines, which then stop short of it.
-  if (qualified && landscape) {
-    const TPRText& contact = page.Text("MyTelFaxChargeName1");
-    for (TPRText* text : {&page.Text("Condition"), &page.Template().Must<TPRText>("PRTextYokoMitsuFirstBankAccount")})
-      text->Width = std::min(text->Width, contact.Left - kPdfGap - text->Left);
-  }
-  if (!IsTanka(kind) && o.PrintGrandTotalFrame) page.Caption("GrandTotal", GrandTotalWording(src, kind));
 }
 
 void FillRows(Page& page, const ChartPageSources& src, int first, int end) {
@@ -194,6 +142,64 @@ int FilledLines(const TMxEstimateObjectList& doc) {
 
 }  // namespace
 
+void FillChartHead(const TemplateItems& page, const ChartPageSources& src, TChartType kind, bool landscape) {
+  const TMxEstimateObjectList& doc = *src.doc;
+  const TMxConfigInfo& config = *src.config;
+  const TPrintMitsuOptions& o = src.settings.options;
+  const TMxCampanyInfo& company = SelectedCompany(src);
+  const TMxCustomerObject& cu = doc.CustomerInfo();
+
+  std::string title, message;
+  SetPageTitleAndMessage(kind, config, title, message);
+  page.Caption("Title", title);
+  page.Caption("Msg", message);
+  const bool qualified = PrintsQualified(src, kind);
+  FillAddresseeAndSender(page, src, qualified);
+
+  if (!doc.SlipCodeStr().empty()) page.Caption("SlipCode", "№" + doc.SlipCodeStr());
+  page.Caption("SlipDate", doc.SlipDateStrYY() + "年 " + doc.SlipDateStrMM() + "月 " + doc.SlipDateStrDD() + "日");
+  if (config.PrintCheckCusCode() && !cu.CustomerCode().empty())
+    page.Caption("CustomerCode", "お客様コード: " + cu.CustomerCode());
+
+  PlaceCompanySeal(page.Image("CampanyStamp"), page.Image("CampanyLogo"), company,
+                   company.CampanyStampPosDetail_X_A4(), company.CampanyStampPosDetail_Y_A4());
+
+  if (o.PrintStampArea) {
+    page.Caption("CheckStamp", o.CheckStampMsg);
+    page.Caption("PersonalStamp", kind == TChartType::tcJyuryou ? "受領印" : "担当者印");
+    // Each list entry names its seal slot, so a missing slot shifts nothing.
+    const std::pair<const char*, int> seals[] = {{"CheckStamp", src.settings.checkStampSlot},
+                                                 {"PersonalStamp", src.settings.personalStampSlot}};
+    for (const auto& [role, slot] : seals)
+      if (slot >= 0 && slot < TMxConfigInfo::kImgMaxRegistCount)
+        page.Image(role).SetPicture(config.ImgStamp(slot).ToImage());
+  }
+
+  // The bank lines take the header fields' place only when there are no header fields;
+  // otherwise they go into their box beside the remarks.
+  if (o.PrintBank && !BankInBox(src)) {
+    TPRText& target = landscape ? page.Template().Must<TPRText>("PRTextYokoMitsuFirstBankAccount")
+                                : page.Text("Condition");
+    for (const std::string& line : BankLines(src)) target.Lines.push_back(line + "　");
+  } else {
+    page.Text("Condition").Lines = HeaderFieldLines(doc, config);
+  }
+  // On a landscape sheet the registration number reaches down beside the first of these
+  // lines, which then stop short of it.
+  if (qualified && landscape) {
+    const TPRText& contact = page.Text("MyTelFaxChargeName1");
+    for (TPRText* text : {&page.Text("Condition"), &page.Template().Must<TPRText>("PRTextYokoMitsuFirstBankAccount")})
+      text->Width = std::min(text->Width, contact.Left - kPdfGap - text->Left);
+  }
+  if (!IsTanka(kind) && o.PrintGrandTotalFrame) page.Caption("GrandTotal", GrandTotalWording(src, kind));
+}
+
+std::string ReaderTitle(TChartType kind, const ChartPageSources& src) {
+  std::string title, message;
+  SetPageTitleAndMessage(kind, *src.config, title, message);
+  return DocumentTitle(title, src.doc->CustomerInfo().CustomerName1());
+}
+
 std::string GrandTotalText(const ChartPageSources& src, TChartType kind) {
   if (IsTanka(kind) || !src.settings.options.PrintGrandTotalFrame) return {};
   return GrandTotalWording(src, kind);
@@ -206,7 +212,7 @@ TPRPage& MakePDFFileChart(TFormPDFBase& base, const ChartPageSources& src, TChar
   TemplatePage& t = base.InitMitsuPDFTemplate(kind, pageType, landscape, o, *src.config);
   Page page(t, Part(landscape, pageType));
   const bool first = pageType == kOnlyPage || pageType == kFirstPage;
-  if (first) FillHead(page, src, kind, landscape);
+  if (first) FillChartHead(page, src, kind, landscape);
 
   const TMxConfigInfo& config = *src.config;
   const std::pair<MitsuColumn, const std::string*> headings[] = {
@@ -311,16 +317,7 @@ std::string PrintPDFChart(TFormPDFBase& base, const PrintJob& job, const std::st
                           std::function<int()> randomStart) {
   const ChartPageSources* src = job.ChartSources();
   if (!src) throw Error("この書類は見積書の形式で PDF にできません。");
-  TPReport& report = base.PReport();
-  if (randomStart) report.SetRandomStart(std::move(randomStart));
-  report.FileName = fileName;
-  // The file's title in a reader (embedded form): the document's title and customer.
-  {
-    std::string title, message;
-    SetPageTitleAndMessage(job.Kind(), *src->config, title, message);
-    report.SetDocumentTitle(DocumentTitle(title, src->doc->CustomerInfo().CustomerName1()));
-  }
-  report.BeginDoc();
+  TPReport& report = base.BeginReport(fileName, ReaderTitle(job.Kind(), *src), std::move(randomStart));
   const int orient = job.Landscape() ? 1 : 0;
   for (const JobPage& p : job.Pages()) {
     if (p.hikae) break;  // the copy set is for paper

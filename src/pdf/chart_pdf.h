@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "pdf/pdf_blocks.h"
 #include "pdf/pdf_templates.h"
 #include "print/print_job.h"
 
@@ -43,6 +44,15 @@ TPRPage& MakePDFFileChart(TFormPDFBase& base, const ChartPageSources& src, TChar
 // The filled picture page `nowPage` after `documentPage` item pages.
 TPRPage& MakePDFPicChart(TFormPDFBase& base, const ChartPageSources& src, int orientType, int documentPage,
                          int nowPage);
+
+// The head of a first page filled for `kind` (items by role): title and greeting,
+// addressee and sender, slip number and date, seals, header fields or bank lines, the
+// grand total when the options print it. The caller centres the title and restacks the
+// names after.
+void FillChartHead(const TemplateItems& page, const ChartPageSources& src, TChartType kind, bool landscape);
+
+// The title a reader shows for the document: the kind's title and the customer.
+std::string ReaderTitle(TChartType kind, const ChartPageSources& src);
 
 // The grand-total wording of an estimate-family page, as the print dialog's choices
 // make it; empty when the kind has none or its line is not printed.

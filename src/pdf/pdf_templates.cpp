@@ -15,7 +15,8 @@ constexpr const char* kTemplateNames[kPdfTemplateCount] = {
     "PRPageYokoMitsuFirstPage", "PRPageYokoMitsuMiddlePage", "PRPageYokoMitsuFinalPage",
     "PRPageTateMitsuPicPage",   "PRPageYokoMitsuPicPage",    "PRPageTotalClaim",
     "PRPageReceipt",            "PRPageFaxSender",           "PRPageCustomerList",
-    "PRPageItemList",
+    "PRPageItemList",           "PRPageTateZairyouhiFirstPage", "PRPageTateZairyouhiPage",
+    "PRPageYokoZairyouhiFirstPage", "PRPageYokoZairyouhiPage",
 };
 
 constexpr const char* kColumnNames[kMitsuColumnCount] = {"FreeEdit",  "Name", "Num",        "Unit",
@@ -132,12 +133,7 @@ TemplatePage& TFormPDFBase::InitMitsuPDFTemplate(TChartType kind, int pageKind, 
   const MitsuTable table = MitsuTableOf(landscape, pageKind);
   const int rows = table.rows;
 
-  if (first) {
-    for (int k = 1; k <= 3; ++k)
-      t.Must<TPRLabel>("PRLabel" + p + "CustomerName" + std::to_string(k)).FontSize = config.SenderFontSize();
-    for (const char* role : {"StampArea", "StampLine", "StampVerLine"})
-      t.Must<TPRRect>("PRRect" + p + role).Printable = o.PrintStampArea;
-  }
+  if (first) PrepareMitsuHead(t, p, o, config);
 
   // Columns: the optional ones follow their boxes; every visible one moves to its place.
   const ColumnLayout layout = MitsuColumnLayout(landscape, o.PrintFreeEdit, o.PrintCost, o.PrintNote);
@@ -211,6 +207,23 @@ TemplatePage& TFormPDFBase::InitMitsuPDFTemplate(TChartType kind, int pageKind, 
       break;
   }
   return t;
+}
+
+void PrepareMitsuHead(TemplatePage& t, const std::string& part, const TPrintMitsuOptions& o,
+                      const TMxConfigInfo& config) {
+  for (int k = 1; k <= 3; ++k)
+    t.Must<TPRLabel>("PRLabel" + part + "CustomerName" + std::to_string(k)).FontSize = config.SenderFontSize();
+  for (const char* role : {"StampArea", "StampLine", "StampVerLine"})
+    t.Must<TPRRect>("PRRect" + part + role).Printable = o.PrintStampArea;
+}
+
+TPReport& TFormPDFBase::BeginReport(const std::string& fileName, const std::string& documentTitle,
+                                    std::function<int()> randomStart) {
+  if (randomStart) report_.SetRandomStart(std::move(randomStart));
+  report_.FileName = fileName;
+  report_.SetDocumentTitle(documentTitle);
+  report_.BeginDoc();
+  return report_;
 }
 
 int FitLabelToText(TPRPage& page, TPRLabel& label) {

@@ -4,6 +4,7 @@
 // separator heights and page-kind items, band colours, and the adjustments made after
 // the captions were filled. It is a plain object, made when a PDF is written.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,7 +18,7 @@
 
 namespace qm::pdf {
 
-// The thirteen template pages.
+// The template pages.
 enum class PdfTemplate {
   TateMitsuFirstPage,
   TateMitsuMiddlePage,
@@ -32,8 +33,12 @@ enum class PdfTemplate {
   FaxSender,
   CustomerList,
   ItemList,
+  TateZairyouhiFirstPage,  // the cost breakdown: the head and the rows below it
+  TateZairyouhiPage,       // the rows of the pages after the first
+  YokoZairyouhiFirstPage,
+  YokoZairyouhiPage,
 };
-inline constexpr int kPdfTemplateCount = 13;
+inline constexpr int kPdfTemplateCount = 17;
 
 // The columns of the estimate-family table, in display order.
 enum class MitsuColumn { FreeEdit, Name, Num, Unit, UnitPrice, Cost, TotalPrice, Etc };
@@ -83,6 +88,11 @@ class TFormPDFBase {
   TemplatePage& InitMitsuPDFTemplate(TChartType kind, int pageKind, bool landscape, const TPrintMitsuOptions& options,
                                      const TMxConfigInfo& config);
 
+  // The report started for one file: its name (empty: no file), the title readers show
+  // and the first number tried for unshared images (random when empty).
+  TPReport& BeginReport(const std::string& fileName, const std::string& documentTitle,
+                        std::function<int()> randomStart);
+
   // After filling a first page: the title and the grand total fitted to their text and
   // centred with their underlines, the customer names restacked one character apart.
   void InitStringPosTateMitsuFirstPage() { InitStringPosMitsuFirstPage(false); }
@@ -104,6 +114,11 @@ class TFormPDFBase {
   std::optional<std::pair<TColor, TColor>> bandColours_;  // the last UpdatePDFBaseColor
   TPReport report_;
 };
+
+// The head of a first page (items "PR…" + part + role) laid out for the options: the
+// customer names at the sender font size, the stamp area shown or not.
+void PrepareMitsuHead(TemplatePage& t, const std::string& part, const TPrintMitsuOptions& options,
+                      const TMxConfigInfo& config);
 
 // Fitting a label to its text: its width becomes the text's width, rounded.
 int FitLabelToText(TPRPage& page, TPRLabel& label);

@@ -5,6 +5,7 @@
 
 #include "base/amount_text.h"
 #include "pdf/chart_pdf.h"
+#include "pdf/cost_pdf.h"
 #include "pdf/list_pdf.h"
 #include "pdf/pdf_blocks.h"
 #include "print/head_blocks.h"
@@ -251,12 +252,10 @@ std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string&
 std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string& fileName,
                      std::function<int()> randomStart) {
   if (job.ChartSources()) return PrintPDFChart(base, job, fileName, std::move(randomStart));
+  if (job.CostSheetSources()) return PrintPDFCosts(base, job, fileName, std::move(randomStart));
   if (const auto* list = std::get_if<ListJobSources>(&job.Sources())) {
-    TPReport& report = base.PReport();
-    if (randomStart) report.SetRandomStart(std::move(randomStart));
-    report.FileName = fileName;
-    report.SetDocumentTitle(job.Kind() == TChartType::tcCustomerList ? kCustomerListTitle : kItemListTitle);
-    report.BeginDoc();
+    TPReport& report = base.BeginReport(
+        fileName, job.Kind() == TChartType::tcCustomerList ? kCustomerListTitle : kItemListTitle, std::move(randomStart));
     for (const JobPage& p : job.Pages()) {
       if (job.Kind() == TChartType::tcCustomerList)
         report.Print(MakePDFFileCustomerList(base, list->src, p.nowPage, p.maxPage));
@@ -282,11 +281,7 @@ std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string&
       },
       job.Sources());
   if (!page) throw Error("この書類は PDF にできません。");
-  TPReport& report = base.PReport();
-  if (randomStart) report.SetRandomStart(std::move(randomStart));
-  report.FileName = fileName;
-  report.SetDocumentTitle(title);
-  report.BeginDoc();
+  TPReport& report = base.BeginReport(fileName, title, std::move(randomStart));
   report.Print(*page);
   return report.EndDoc();
 }

@@ -25,9 +25,9 @@ TPRPage& MakePDFFileFaxSender(TFormPDFBase& base, const SlipSources& src, const 
 // name is at most 508 points wide; never below 6 points, a longer name is cut.
 void FitReceiptNameLabel(TPRPage& page, TPRLabel& label);
 
-// Writes any print job as PDF (the estimate family, the receipt, the total invoice, the
-// FAX cover sheet), replacing the file atomically. Throws qm::Error and leaves nothing
-// behind when the file cannot be written.
+// Writes any print job as PDF (the estimate family, the cost breakdown, the receipt, the
+// total invoice, the FAX cover sheet, the lists), replacing the file atomically. Throws
+// qm::Error and leaves nothing behind when the file cannot be written.
 // Each answers the file's bytes; an empty file name writes no file (the PDF of a job that
 // is printed, for the archive). The settings' clock is not used: `base` dates its files.
 std::string WritePdf(TFormPDFBase& base, const PrintJob& job, const std::string& fileName,

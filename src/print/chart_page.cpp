@@ -614,13 +614,17 @@ ChartPrintSettings ResolveChartSettings(const TPrintMitsuOptions& options, const
   return s;
 }
 
+void DrawChartHead(Canvas& c, const ChartPageSources& src, TChartType kind, bool landscape, bool hikae, bool a4) {
+  HeadBuilder(c, src, kind, landscape, hikae, a4).Build();
+}
+
 PageImage MakeMetaFileChartPrinter(const ChartPageSources& src, TChartType kind, int pageType, int orientType,
                                    int maxPage, int nowPage, bool hikae, bool a4) {
   const bool landscape = orientType == 1;
   const PageGeometry g = A4Page(src.printerDpiX, src.printerDpiY, landscape);
   PageImage page = BlankPage(g);
   Canvas canvas(page, g);
-  if (pageType == kOnlyPage || pageType == kFirstPage) HeadBuilder(canvas, src, kind, landscape, hikae, a4).Build();
+  if (pageType == kOnlyPage || pageType == kFirstPage) DrawChartHead(canvas, src, kind, landscape, hikae, a4);
   TableBuilder(canvas, src, kind, pageType, landscape, maxPage, nowPage).Build();
   return page;
 }

@@ -16,6 +16,8 @@
 
 namespace qm {
 
+class Canvas;
+
 // What the print dialog has chosen, with its lists already resolved to indexes.
 struct ChartPrintSettings {
   TPrintMitsuOptions options;
@@ -69,6 +71,11 @@ ChartPrintSettings ResolveChartSettings(const TPrintMitsuOptions& options, const
 // company seal (otherwise its B5 position).
 PageImage MakeMetaFileChartPrinter(const ChartPageSources& src, TChartType kind, int pageType,
                                    int orientType, int maxPage, int nowPage, bool hikae, bool a4);
+
+// The head of a first page: title, addressee, sender, slip number and date, seals and
+// stamp boxes, header fields or bank lines, and the grand total when the options print
+// it; `kind` words the title.
+void DrawChartHead(Canvas& c, const ChartPageSources& src, TChartType kind, bool landscape, bool hikae, bool a4);
 
 // One picture page: two pictured lines a page, each fitted into its box with its remark
 // above it. documentPage is the number of item pages before the picture pages.

@@ -17,6 +17,9 @@ constexpr RowsPerPage kLandscapeRows{10, 15, 30, 25};
 constexpr RowsPerPage kTankaPortraitRows{23, 26, 41, 38};
 constexpr RowsPerPage kTankaLandscapeRows{13, 16, 31, 28};
 constexpr RowsPerPage kNoRows{};
+// The cost breakdown's rows below the head of its first page, and on the pages after.
+constexpr RowsPerPage kCostPortraitRows{31, 31, 44, 44};
+constexpr RowsPerPage kCostLandscapeRows{19, 19, 32, 32};
 
 }  // namespace
 
@@ -47,6 +50,8 @@ const std::vector<DocumentKind>& DocumentKinds() {
        nullptr, nullptr, kNoRows, kNoRows},
       {K::tcKoujiUtiwake, "tcKoujiUtiwake", "KOUJI_UTIWAKE", "内訳書印刷", "内訳書", "breakdown", F::Estimate,
        &C::PrintMsgKoujiUtiwakeTitle, &C::PrintMsgKoujiUtiwakeMessage, kPortraitRows, kLandscapeRows},
+      {K::tcZairyouhiUtiwake, "tcZairyouhiUtiwake", "ZAIRYOUHI", "材料費等内訳書印刷", "材料費等内訳書",
+       "cost_breakdown", F::Costs, nullptr, nullptr, kCostPortraitRows, kCostLandscapeRows, "材料費等内訳書"},
   };
   return kinds;
 }
@@ -68,6 +73,11 @@ std::optional<TChartType> FindKind(std::string_view text) {
 
 bool IsEstimateFamily(TChartType kind) { return KindOf(kind).family == KindFamily::Estimate; }
 
+bool UsesEstimateDialog(TChartType kind) {
+  const KindFamily family = KindOf(kind).family;
+  return family == KindFamily::Estimate || family == KindFamily::Costs;
+}
+
 const RowsPerPage& RowsOf(TChartType kind, bool landscape) {
   const DocumentKind& k = KindOf(kind);
   return landscape ? k.landscape : k.portrait;
@@ -75,6 +85,10 @@ const RowsPerPage& RowsOf(TChartType kind, bool landscape) {
 
 void SetPageTitleAndMessage(TChartType kind, const TMxConfigInfo& config, std::string& title, std::string& msg) {
   const DocumentKind& k = KindOf(kind);
+  if (!k.title && k.fixedTitle) {
+    title = k.fixedTitle;
+    msg.clear();
+  }
   if (!k.title) return;
   title = (config.*k.title)();
   if (k.message) msg = (config.*k.message)();

@@ -24,12 +24,15 @@ enum class TChartType : unsigned char {
   tcItemList = 9,
   tcCustomerList = 10,
   tcKoujiUtiwake = 11,
+  tcZairyouhiUtiwake = 12,
 };
 
 // Estimate family: estimate, unit-price estimate, delivery note, invoice, goods receipt,
 // invoice detail and breakdown sheet share one layout and one print dialog. Slips are
 // the single sheets (receipt, total invoice, FAX cover sheet); lists print the masters.
-enum class KindFamily { Estimate, Slip, List };
+// The cost breakdown (材料費等内訳書) prints the document's figures per trade on pages of
+// its own, with the estimate family's dialog and print.ini keys.
+enum class KindFamily { Estimate, Slip, List, Costs };
 
 // Item rows of the page kinds 1 (only), 2 (first), 3 (middle) and 4 (last).
 struct RowsPerPage {
@@ -49,8 +52,9 @@ struct DocumentKind {
   KindFamily family;
   ConfigText title;      // nullptr: the kind has no title
   ConfigText message;    // nullptr: no greeting
-  RowsPerPage portrait;  // estimate family only
+  RowsPerPage portrait;  // estimate family and cost breakdown only
   RowsPerPage landscape;
+  const char* fixedTitle = nullptr;  // the title of a kind without one in the settings
 };
 
 // Every kind, in the order of their numbers.
@@ -60,10 +64,13 @@ const DocumentKind& KindOf(TChartType kind);
 std::optional<TChartType> FindKind(std::string_view nameOrNumber);
 
 bool IsEstimateFamily(TChartType kind);
+// The kinds printed with the estimate family's dialog and options.
+bool UsesEstimateDialog(TChartType kind);
 const RowsPerPage& RowsOf(TChartType kind, bool landscape);
 
-// Title and greeting of a kind from the settings; the FAX cover sheet has no greeting
-// and the list kinds leave both as they were.
+// Title and greeting of a kind from the settings; the FAX cover sheet has no greeting,
+// a kind with a fixed title has no greeting either, and the list kinds leave both as
+// they were.
 void SetPageTitleAndMessage(TChartType kind, const TMxConfigInfo& config, std::string& title, std::string& msg);
 
 }  // namespace qm

@@ -1,10 +1,12 @@
 #include "print/print_job.h"
 
 #include "base/error.h"
+#include "print/cost_page.h"
 
 namespace qm {
 
 PrintJob PrintJob::Chart(const ChartPageSources& src, TChartType kind, PageNumbering numbering) {
+  if (KindOf(kind).family == KindFamily::Costs) return Costs(src);
   if (!IsEstimateFamily(kind)) throw Error(std::string(KindOf(kind).name) + "は見積書の形式で印刷できません。");
   const TPrintMitsuOptions& o = src.settings.options;
   PrintJob job;
@@ -30,6 +32,35 @@ PrintJob PrintJob::Chart(const ChartPageSources& src, TChartType kind, PageNumbe
     if (p.picture)
       return MakeMetaFilePicPrinter(at, kind, p.pageKind, orient, p.maxPage, p.nowPage, itemPages, p.hikae, !opt.B5());
     return MakeMetaFileChartPrinter(at, kind, p.pageKind, orient, p.maxPage, p.nowPage, p.hikae, !opt.B5());
+  };
+  return job;
+}
+
+PrintJob PrintJob::Costs(const ChartPageSources& src) {
+  if (src.doc->TotalClaimMode()) throw Error("材料費等内訳書は合計請求モードでは印刷できません。");
+  // What the sheet does not offer is off, whatever print.ini or --set say.
+  ChartPageSources offered = src;
+  TPrintMitsuOptions& o = offered.settings.options;
+  o.PrintBank = false;
+  o.PrintGrandTotalFrame = false;
+  o.PrintPic = false;
+  PrintJob job;
+  job.kind_ = TChartType::tcZairyouhiUtiwake;
+  job.landscape_ = o.PrintDirection;
+  job.b5_ = o.B5();
+  job.copy_ = o.PrintCopy;
+  job.dpiX_ = src.printerDpiX;
+  job.dpiY_ = src.printerDpiY;
+  auto sheet = std::make_shared<const CostSheet>(MakeCostSheet(*src.doc, *src.config, job.landscape_));
+  job.itemPages_ = static_cast<int>(sheet->pages.size());
+  job.pages_ = PrintJobPages(job.itemPages_, 0, job.copy_);
+  job.sources_ = CostSources{offered, sheet};
+  job.build_ = [offered, sheet](const JobPage& p, int dpiX, int dpiY) {
+    ChartPageSources at = offered;
+    at.printerDpiX = dpiX;
+    at.printerDpiY = dpiY;
+    const TPrintMitsuOptions& opt = at.settings.options;
+    return MakeMetaFileCostPrinter(at, *sheet, p.nowPage - 1, opt.PrintDirection, p.hikae, !opt.B5());
   };
   return job;
 }

@@ -3,11 +3,13 @@
 // print dialog, the preview, the printer, PDF output and the command line all work
 // from a job, so they agree on how many pages there are and what each shows.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
 #include "print/chart_page.h"
+#include "print/cost_sheet.h"
 #include "print/list_pages.h"
 #include "print/page_canvas.h"
 #include "print/print_geometry.h"
@@ -36,16 +38,26 @@ struct ListJobSources {
   ListSources src;
   TPrintListOptions options;
 };
-using JobSources =
-    std::variant<std::monostate, ChartPageSources, ReceiptSources, TotalClaimSources, FaxSources, ListJobSources>;
+// The cost breakdown: the estimate family's sources and the sheet made from them once.
+struct CostSources {
+  ChartPageSources src;
+  std::shared_ptr<const CostSheet> sheet;
+};
+using JobSources = std::variant<std::monostate, ChartPageSources, ReceiptSources, TotalClaimSources, FaxSources,
+                                ListJobSources, CostSources>;
 
 class PrintJob {
  public:
   // An estimate-family document: its item pages, then its picture pages when pictures
   // are printed, and all of them again as the copy set when the copy is printed. The
   // pointers in `src` must outlive the job.
+  // The cost breakdown's kind makes the job of Costs.
   static PrintJob Chart(const ChartPageSources& src, TChartType kind,
                         PageNumbering numbering = PageNumbering::PerSet);
+  // The 材料費等内訳書: its pages, twice when the copy is printed. The options it does not
+  // offer (bank account, grand total, pictures) are off. Throws qm::Error for a
+  // total-claim document, which has no cost breakdown.
+  static PrintJob Costs(const ChartPageSources& src);
 
   // The receipt, the total invoice and the FAX cover sheet: one portrait page each.
   static PrintJob Receipt(const SlipSources& src, const TPrintReceiptOptions& options);
@@ -71,6 +83,8 @@ class PrintJob {
   const JobSources& Sources() const { return sources_; }
   // The same for an estimate-family job; null for other jobs.
   const ChartPageSources* ChartSources() const { return std::get_if<ChartPageSources>(&sources_); }
+  // The same for a cost breakdown job.
+  const CostSources* CostSheetSources() const { return std::get_if<CostSources>(&sources_); }
 
   // Page `index` (from 0) at the job's resolution, or at another one (a printer's).
   PageImage MakePage(int index) const;

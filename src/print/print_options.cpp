@@ -41,7 +41,7 @@ constexpr const char* kSettingSection = "SETTING";
 
 }  // namespace
 
-const char* PrintSection(TChartType kind) { return IsEstimateFamily(kind) ? KindOf(kind).section : "none"; }
+const char* PrintSection(TChartType kind) { return UsesEstimateDialog(kind) ? KindOf(kind).section : "none"; }
 
 TPrintMitsuOptions LoadPrintConfig(const IniFile& ini, TChartType kind) {
   O o = LoadPrintSection<O>(ini, PrintSection(kind), kMitsuKeys);

@@ -48,7 +48,8 @@ struct TPrintMitsuOptions {
   bool B5() const { return PaperSize == "B5"; }
 };
 
-// The estimate-family kind's own section (MITSU, TANKA, …); "none" for any other kind.
+// The own section (MITSU, TANKA, …, ZAIRYOUHI) of a kind printed with the estimate
+// family's dialog; "none" for any other kind.
 const char* PrintSection(TChartType kind);
 
 // Every key of the kind's section with its default.

@@ -518,8 +518,8 @@ TEST_F(IssueFactsTest, OnlyDocumentsHandedOutAreKeptAndOnlyWhenTheSettingsSaySo)
   EXPECT_TRUE(IsKept(config_, PrintJob::TotalClaim(slip_, TPrintTotalClaimOptions())));
   EXPECT_FALSE(IsKept(config_, PrintJob::FaxSender(slip_, TPrintFaxOptions())));
   for (const auto& kind : DocumentKinds())
-    EXPECT_EQ(IsArchivedKind(kind.kind), kind.family == KindFamily::Estimate || kind.kind == TChartType::tcRyosyu ||
-                                             kind.kind == TChartType::tcGoukeiSeikyu)
+    EXPECT_EQ(IsArchivedKind(kind.kind), kind.family == KindFamily::Estimate || kind.family == KindFamily::Costs ||
+                                             kind.kind == TChartType::tcRyosyu || kind.kind == TChartType::tcGoukeiSeikyu)
         << kind.cliName;
   config_.SetIssueArchive(false);
   EXPECT_FALSE(IsKept(config_, PrintJob::Chart(chart_, TChartType::tcSeikyu)));

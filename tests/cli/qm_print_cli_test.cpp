@@ -152,7 +152,7 @@ TEST_F(QmPrintTest, MistakesAreReportedAndWriteNothing) {
   };
   const Case cases[] = {
       {{"pages", "tcItemList", doc}, "余分な引数「doc.QM1」"},  // a list needs no document
-      {{"pages", "12", doc}, "12"},
+      {{"pages", "13", doc}, "13"},
       {{"pages", "tcGoukeiSeikyu", doc}, "合計請求モード以外"},
       {{"render", "tcRyosyu", doc, "--page", "1", "--ops", "--tax", "exclusive"}, "--tax"},
       {{"pages", "99", doc}, "99"},

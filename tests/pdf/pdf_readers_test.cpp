@@ -16,6 +16,7 @@
 #include "pdf/chart_pdf.h"
 #include "pdf/slip_pdf.h"
 #include "print/slip_options.h"
+#include "support/cost_documents.h"
 #include "support/images.h"
 #include "support/pdf_readers.h"
 #include "support/pdf_tools.h"
@@ -258,6 +259,23 @@ TEST_F(ReadersTest, EveryEstimateKindInBothOrientations) {
         texts.push_back(kRegistration);
       ExpectTexts(pdf, texts, what);
     }
+}
+
+// The 材料費等内訳書 on two pages of trades and more, in both orientations.
+TEST_F(ReadersTest, TheCostBreakdownOnSeveralPages) {
+  for (const bool landscape : {false, true}) {
+    qmtest::CostDocument d(40, kDpi);
+    d.Sources().settings.options.PrintDirection = landscape;
+    const std::string what = std::string("cost breakdown") + (landscape ? " landscape" : " portrait");
+    const PrintJob job = PrintJob::Chart(d.Sources(), TChartType::tcZairyouhiUtiwake);
+    ASSERT_GE(job.PageCount(), 2);
+    const QString pdf = Write(job, QString::fromStdString(what + ".pdf"));
+    ExpectTheEmbeddedForm(pdf, what);
+    ExpectTexts(pdf, {"材料費等内訳書", "山田邸外壁改修工事", "工種40", "子ども・子育て拠出金", "労務費の100%"}, what);
+    for (const Reader r : qmtest::kReaders)
+      qmtest::ExpectEveryFigure(*job.CostSheetSources()->sheet, qmtest::ExtractPdfText(r, pdf),
+                                what + " " + qmtest::ReaderName(r));
+  }
 }
 
 TEST_F(ReadersTest, TheSheetsAndTheLists) {

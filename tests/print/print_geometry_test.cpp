@@ -197,14 +197,14 @@ TEST(PageLinesTest, TheItemPagesOfAJobCoverEveryLineOnceInOrder) {
 
 TEST(DocumentKinds, EveryKindHasItsRowAndItsNames) {
   const auto& kinds = qm::DocumentKinds();
-  ASSERT_EQ(kinds.size(), 12u);
+  ASSERT_EQ(kinds.size(), 13u);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(static_cast<std::size_t>(kinds[i].kind), i);
     EXPECT_EQ(qm::FindKind(kinds[i].cliName), kinds[i].kind);
     EXPECT_EQ(qm::FindKind(std::to_string(i)), kinds[i].kind);
   }
   EXPECT_EQ(qm::FindKind("tcNone"), std::nullopt);
-  EXPECT_EQ(qm::FindKind("12"), std::nullopt);
+  EXPECT_EQ(qm::FindKind("13"), std::nullopt);
   EXPECT_EQ(qm::FindKind("1x"), std::nullopt);
   struct Expect {
     TChartType kind;
@@ -224,6 +224,7 @@ TEST(DocumentKinds, EveryKindHasItsRowAndItsNames) {
       {TChartType::tcItemList, "ITEM_LIST", "品名リスト印刷", false},
       {TChartType::tcCustomerList, "CUSTOMER_LIST", "お客様一覧印刷", false},
       {TChartType::tcKoujiUtiwake, "KOUJI_UTIWAKE", "内訳書印刷", true},
+      {TChartType::tcZairyouhiUtiwake, "ZAIRYOUHI", "材料費等内訳書印刷", false},
   };
   for (const Expect& e : expects) {
     const qm::DocumentKind& k = qm::KindOf(e.kind);

@@ -118,16 +118,20 @@ const std::vector<KeyCase<O>>& MitsuCases() {
 
 }  // namespace
 
+// The estimate family's keys, and the same keys in the cost breakdown's own section.
 TEST(PrintOptionKeys, TheFixtureReadsIntoTheRightFieldsAndIsWrittenByteForByte) {
-  const qm::IniFile fixture = qm::IniFile::FromBytes(qmtest::Fixture("settings/print_mitsu.ini"));
-  const O read = qm::LoadPrintConfig(fixture, TChartType::tcMitumori);
-  for (const auto& k : MitsuCases()) EXPECT_EQ(k.get(read), k.value) << k.key;
+  for (const auto& [kind, name] : {std::pair{TChartType::tcMitumori, "settings/print_mitsu.ini"},
+                                   std::pair{TChartType::tcZairyouhiUtiwake, "settings/print_zairyouhi.ini"}}) {
+    const qm::IniFile fixture = qm::IniFile::FromBytes(qmtest::Fixture(name));
+    const O read = qm::LoadPrintConfig(fixture, kind);
+    for (const auto& k : MitsuCases()) EXPECT_EQ(k.get(read), k.value) << name << " " << k.key;
 
-  O all;
-  for (const auto& k : MitsuCases()) k.set(all, k.value);
-  qm::IniFile written;
-  qm::SavePrintConfig(written, TChartType::tcMitumori, all);
-  EXPECT_EQ(written.ToBytes(), qmtest::Fixture("settings/print_mitsu.ini"));
+    O all;
+    for (const auto& k : MitsuCases()) k.set(all, k.value);
+    qm::IniFile written;
+    qm::SavePrintConfig(written, kind, all);
+    EXPECT_EQ(written.ToBytes(), qmtest::Fixture(name));
+  }
 }
 
 TEST(PrintOptionKeys, EachFieldWritesOnlyItsKeyAndEachKeyReadsOnlyIntoItsField) {
@@ -151,12 +155,12 @@ TEST(PrintOptionKeys, EachFieldWritesOnlyItsKeyAndEachKeyReadsOnlyIntoItsField) 
   }
 }
 
-TEST(PrintOptionKeys, EveryEstimateKindWritesItsOwnSection) {
+TEST(PrintOptionKeys, EveryKindOfTheEstimateDialogWritesItsOwnSection) {
   const std::pair<TChartType, const char*> sections[] = {
       {TChartType::tcMitumori, "MITSU"},        {TChartType::tcTankaMitumori, "TANKA"},
       {TChartType::tcNouhin, "NOUHIN"},          {TChartType::tcSeikyu, "SEIKYU"},
       {TChartType::tcJyuryou, "JYURYO"},         {TChartType::tcSeikyuMeisai, "SEIKYU_MEISAI"},
-      {TChartType::tcKoujiUtiwake, "KOUJI_UTIWAKE"},
+      {TChartType::tcKoujiUtiwake, "KOUJI_UTIWAKE"},  {TChartType::tcZairyouhiUtiwake, "ZAIRYOUHI"},
   };
   for (const auto& [kind, section] : sections) {
     qm::IniFile ini;

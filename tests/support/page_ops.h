@@ -14,4 +14,8 @@ std::string Joined(const std::vector<std::string>& lines);
 // Whether one operation is exactly `op`.
 bool HasOp(const qm::PageImage& page, const std::string& op);
 
+// Every text operation of a page against its cell, the sheet and the printable width,
+// and against every other text: a description of each fault, each starting with `where`.
+std::vector<std::string> TextsOutsideTheirCells(const qm::PageImage& page, const std::string& where);
+
 }  // namespace qmtest

@@ -50,7 +50,7 @@ const std::vector<const char*> kSettingsMenu = {"SenderConf", "Conf", "ItemListE
 const std::vector<const char*> kToolbar = {"BtnOpen",         "BtnSave",    kSeparator,    "BtnMitsu",
                                            "BtnTankaMitsu",   "BtnNouhin",  "BtnSeikyu",   "BtnSeikyuMeisai",
                                            "BtnJyuryou",      "BtnRyosyu",  "BtnGoukeiSeikyu", "BtnFax",
-                                           "BtnKoujiUtiwake"};
+                                           "BtnKoujiUtiwake", "BtnZairyouhiUtiwake"};
 
 QKeySequence Keys(const char* keys) { return QKeySequence(QString::fromLatin1(keys)); }
 

@@ -36,6 +36,7 @@ constexpr PrintButton kPrintButtons[] = {
     {"BtnSeikyuMeisai", TChartType::tcSeikyuMeisai}, {"BtnJyuryou", TChartType::tcJyuryou},
     {"BtnRyosyu", TChartType::tcRyosyu},           {"BtnGoukeiSeikyu", TChartType::tcGoukeiSeikyu},
     {"BtnFax", TChartType::tcFaxSender},           {"BtnKoujiUtiwake", TChartType::tcKoujiUtiwake},
+    {"BtnZairyouhiUtiwake", TChartType::tcZairyouhiUtiwake},
 };
 
 }  // namespace
@@ -51,11 +52,12 @@ void PrintCommands::Install(CommandTable& commands) {
   for (const PrintButton& b : kPrintButtons) {
     const DocumentKind& k = KindOf(b.kind);
     std::function<void()> run;
-    if (k.family == KindFamily::Estimate) run = [this, kind = b.kind] { PrintButtonClick(kind); };
+    if (UsesEstimateDialog(b.kind)) run = [this, kind = b.kind] { PrintButtonClick(kind); };
     else if (b.kind == TChartType::tcRyosyu) run = [this] { BtnRyoshuClick(); };
     else if (b.kind == TChartType::tcGoukeiSeikyu) run = [this] { BtnGoukeiClick(); };
     else if (b.kind == TChartType::tcFaxSender) run = [this] { pngBtnSoushinClick(); };
-    commands.Add({b.id, k.name, k.icon, true, std::move(run)});
+    // A total-claim document has no cost breakdown.
+    commands.Add({b.id, k.name, k.icon, k.family != KindFamily::Costs, std::move(run)});
   }
 }
 

@@ -48,7 +48,9 @@ class PrintCommands : public QObject {
   void BtnJuryoClick() { PrintButtonClick(TChartType::tcJyuryou); }
   void BtnSeikyuMeisaiClick() { PrintButtonClick(TChartType::tcSeikyuMeisai); }
   void PNGBtnKoujiClick() { PrintButtonClick(TChartType::tcKoujiUtiwake); }
-  // An estimate-family document: the dialog prepared for the kind, then its result.
+  void BtnZairyouhiClick() { PrintButtonClick(TChartType::tcZairyouhiUtiwake); }
+  // A document of a kind printed with the estimate family's dialog: the dialog prepared
+  // for the kind, then its result.
   void PrintButtonClick(TChartType kind);
   // The single sheets. The total invoice only for a total-claim document; otherwise
   // the message says so.

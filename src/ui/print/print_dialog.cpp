@@ -135,13 +135,16 @@ void TFormPrintMitsu::PrepareForKind(TChartType kind) {
   setWindowTitle(QString::fromUtf8(KindOf(kind).caption));
   const bool seals = kind != TChartType::tcJyuryou;
   const bool bank = kind == TChartType::tcSeikyu || kind == TChartType::tcSeikyuMeisai;
-  const bool totals = kind != TChartType::tcTankaMitumori;
+  // The cost breakdown prints no item lines: no columns, totals or pictures of them.
+  const bool items = IsEstimateFamily(kind);
+  const bool totals = items && kind != TChartType::tcTankaMitumori;
   ShowEInvoice(bank);  // the invoice and the invoice detail
   sealBox_->setVisible(seals);
   bankBox_->setVisible(bank);
   ChkChangeSR->setVisible(kind == TChartType::tcJyuryou);
   taxBox_->setVisible(totals);
   for (QCheckBox* c : {ChkPrintGrandTotalFrame, ChkPrintGrandTotal, ChkPrintSubtotalTotal}) c->setVisible(totals);
+  for (QCheckBox* c : {ChkPrintNote, ChkPrintFreeEdit, ChkPrintCost, ChkPrintPic, ChkPrintBunrui}) c->setVisible(items);
   ChkGrandTotalIncludeTax->setVisible(TakesGrandTotalIncludeTax(kind));
   ChkPrintName->setChecked(false);
   ChkPrintStampArea->setChecked(true);
@@ -164,7 +167,7 @@ void TFormPrintMitsu::FormShow(const TMxEstimateObjectList& doc, const TMxConfig
   for (const std::string& entry : BankListEntries()) CBPayBank->addItem(QString::fromStdString(entry));
   CBPayBank->setCurrentIndex(0);
   DeriveTax();
-  ChkPrintPic->setVisible(!doc.TotalClaimMode());
+  ChkPrintPic->setVisible(IsEstimateFamily(kind) && !doc.TotalClaimMode());
   PrepareRegistNo(TakesRegistNo(kind), &doc);
   LoadPrintConfig(kind);
 }

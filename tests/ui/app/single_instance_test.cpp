@@ -295,7 +295,7 @@ const QStringList& IconNames() {
       u"new"_s,           u"open"_s,          u"save"_s,          u"estimate"_s,
       u"unit_price_estimate"_s, u"delivery_note"_s, u"invoice"_s, u"invoice_detail"_s,
       u"goods_receipt"_s, u"receipt"_s,       u"total_invoice"_s, u"fax_cover"_s,
-      u"breakdown"_s,     u"customer"_s,      u"postal"_s,        u"rows_add"_s,
+      u"breakdown"_s,     u"cost_breakdown"_s, u"customer"_s,     u"postal"_s,        u"rows_add"_s,
       u"rows_remove"_s,   u"move_up"_s,       u"move_down"_s,     u"delete_line"_s,
       u"picture"_s};
   return names;
@@ -306,7 +306,7 @@ const QStringList& DocumentIconNames() {
   static const QStringList names{
       u"estimate"_s,      u"unit_price_estimate"_s, u"delivery_note"_s, u"invoice"_s,
       u"invoice_detail"_s, u"goods_receipt"_s,     u"receipt"_s,       u"total_invoice"_s,
-      u"fax_cover"_s,     u"breakdown"_s};
+      u"fax_cover"_s,     u"breakdown"_s,           u"cost_breakdown"_s};
   return names;
 }
 

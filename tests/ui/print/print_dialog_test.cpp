@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include "base/amount_text.h"
@@ -94,6 +95,7 @@ TEST_F(PrintDialogTest, CaptionAndVisibleControlsFollowTheKind) {
       {TChartType::tcJyuryou, "受領書印刷", false, false, true, true, true},
       {TChartType::tcSeikyuMeisai, "請求明細書印刷", true, true, false, true, true},
       {TChartType::tcKoujiUtiwake, "内訳書印刷", true, false, false, true, true},
+      {TChartType::tcZairyouhiUtiwake, "材料費等内訳書印刷", true, false, false, false, false},
   };
   for (const Case& c : cases) {
     Show(c.kind);
@@ -107,6 +109,9 @@ TEST_F(PrintDialogTest, CaptionAndVisibleControlsFollowTheKind) {
     EXPECT_EQ(dialog_.RBTaxExclusive->isVisibleTo(&dialog_), c.tax) << c.caption;
     EXPECT_EQ(dialog_.ChkPrintGrandTotalFrame->isVisibleTo(&dialog_), c.totals) << c.caption;
     EXPECT_EQ(dialog_.ChkPrintSubtotalTotal->isVisibleTo(&dialog_), c.totals) << c.caption;
+    // The item columns only for the kinds that print item lines.
+    for (QCheckBox* item : {dialog_.ChkPrintNote, dialog_.ChkPrintFreeEdit, dialog_.ChkPrintCost, dialog_.ChkPrintBunrui})
+      EXPECT_EQ(item->isVisibleTo(&dialog_), c.kind != TChartType::tcZairyouhiUtiwake) << c.caption;
     // Shown for every kind.
     EXPECT_TRUE(dialog_.CBCustomerInfo->isVisibleTo(&dialog_));
     EXPECT_TRUE(dialog_.ChkPrintName->isVisibleTo(&dialog_));
@@ -358,7 +363,8 @@ TEST(PrintButtonsTest, EachButtonOpensTheDialogForItsKind) {
   const std::pair<const char*, const char*> buttons[] = {
       {"BtnMitsu", "見積書印刷"},           {"BtnTankaMitsu", "単価見積書印刷"}, {"BtnNouhin", "納品書印刷"},
       {"BtnSeikyu", "請求書印刷"},          {"BtnSeikyuMeisai", "請求明細書印刷"},
-      {"BtnJyuryou", "受領書印刷"},         {"BtnKoujiUtiwake", "内訳書印刷"}};
+      {"BtnJyuryou", "受領書印刷"},         {"BtnKoujiUtiwake", "内訳書印刷"},
+      {"BtnZairyouhiUtiwake", "材料費等内訳書印刷"}};
   for (const auto& [name, caption] : buttons) {
     QAction* action = window.findChild<QAction*>(name);
     ASSERT_NE(action, nullptr) << name;
@@ -376,6 +382,23 @@ TEST(PrintButtonsTest, EachButtonOpensTheDialogForItsKind) {
   // Cancelling printed nothing and wrote no section.
   EXPECT_FALSE(IniFile::Load(dir.filePath("print.ini").toStdString()).HasSection("MITSU"));
   EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join('\n').toStdString();
+}
+
+// 材料費等内訳書 stands beside 内訳書 and waits out a total-claim document, which has no
+// cost breakdown.
+TEST(PrintButtonsTest, TheCostBreakdownStandsBesideTheBreakdownOutsideTotalClaimMode) {
+  QTemporaryDir dir;
+  qmtest::ScriptedMessages messages;
+  TFormMain window({dir.path().toStdString(), dir.filePath("history.ini").toStdString()});
+  QAction* costs = window.findChild<QAction*>("BtnZairyouhiUtiwake");
+  ASSERT_NE(costs, nullptr);
+  EXPECT_EQ(costs->text(), QStringLiteral("材料費等内訳書"));
+  const QList<QAction*> bar = window.findChild<QToolBar*>()->actions();
+  EXPECT_EQ(bar.value(bar.indexOf(window.findChild<QAction*>("BtnKoujiUtiwake")) + 1), costs);
+  qmtest::EditDocument(window, [](TMxEstimateObjectList& d) { d.SetTotalClaimMode(true); });
+  window.RefreshMainForm();
+  EXPECT_FALSE(costs->isEnabled());
+  EXPECT_TRUE(window.findChild<QAction*>("BtnKoujiUtiwake")->isEnabled());
 }
 
 // PDF出力 from the main window: the file goes where the save dialog points; an existing
