@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "cli/front/arguments.h"
 #include "cli/quiet_qt.h"
+#include "cli/cost_commands.h"
 #include "cli/document_commands.h"
 #include "cli/file_commands.h"
 #include "cli/issued_commands.h"
@@ -41,6 +42,8 @@ const std::vector<Command>& Commands() {
       {"build", "qm build IN.json OUT.QM1 [--comment TEXT] [--calc] [--rate R]", msg::kBuildSummary, 2,
        {"--comment", "--calc", "--rate"}, BuildCommand},
       {"calc", "qm calc FILE.QM1|IN.json [--rate R]", msg::kCalcSummary, 1, {"--rate"}, CalcCommand},
+      {"costs", "qm costs FILE.QM1|IN.json [--apply OUT.QM1] [--rate R]", msg::kCostsSummary, 1, {"--apply", "--rate"},
+       CostsCommand},
       {"customers", kCustomersSynopsis, msg::kCustomersSummary, 0, {"--csv", "--sort", "--desc", "--map"},
        CustomersCommand, true},
       {"items", "qm items [--sort KEY [--desc]]", msg::kItemsSummary, 0, {"--sort", "--desc"}, ItemsCommand},

@@ -24,6 +24,7 @@ struct LoadedDocument {
   EstimateFileInfo info;
   std::optional<std::string> jsonSavedAt;  // the "SavedAt" of JSON input
   std::vector<std::string> notes;          // what opening said about the cost file
+  bool costRatesGiven = false;              // else the settings' rates hold
 };
 
 void Warn(const Invocation& in, const std::string& text) { std::fprintf(in.err, "qm: %s\n", text.c_str()); }
@@ -67,6 +68,7 @@ LoadedDocument Load(const std::string& path, InputKind kind, const CostRates& se
   if (kind == InputKind::Estimate) {
     try {
       loaded.notes = OpenDocumentBytes(loaded.doc, path, bytes, settingsRates, &loaded.info);
+      loaded.costRatesGiven = true;  // by its cost file, else the settings
     } catch (const Error& e) {
       throw Error(msg::InEstimateFile(path, e.what()));
     }
@@ -78,6 +80,7 @@ LoadedDocument Load(const std::string& path, InputKind kind, const CostRates& se
     loaded.doc = std::move(parsed.doc);
     loaded.info.comment = std::move(parsed.comment);
     loaded.jsonSavedAt = std::move(parsed.savedAt);
+    loaded.costRatesGiven = parsed.hasCostRates;
   } catch (const Error& e) {
     throw Error(msg::InJsonFile(path, e.what()));
   }
@@ -95,6 +98,7 @@ LoadedDocument LoadWithRate(const Invocation& in, const std::string& path, Input
   }();
   for (const std::string& note : loaded.notes) Warn(in, note);
   loaded.doc.SetTaxRate(rate);
+  if (!loaded.costRatesGiven) loaded.doc.Costs().rates = settingsRates;
   if (recalculate) Recalculate(in, loaded.doc);
   return loaded;
 }
@@ -103,6 +107,10 @@ LoadedDocument LoadWithRate(const Invocation& in, const std::string& path, Input
 
 TMxEstimateObjectList LoadDocument(const Invocation& in, const std::string& path) {
   return std::move(LoadWithRate(in, path, InputKind::ByContent, true).doc);
+}
+
+void SaveDocumentTo(const TMxEstimateObjectList& doc, const std::string& path, const std::string& comment) {
+  SaveDocument(doc, path, comment);
 }
 
 void DumpCommand(const Invocation& in) {

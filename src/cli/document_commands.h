@@ -13,6 +13,9 @@ namespace qm::cli {
 // rate of --rate or the settings and recalculated, as the main window shows it.
 TMxEstimateObjectList LoadDocument(const Invocation& in, const std::string& path);
 
+// Writes `doc` to `path` with its companion files, under `comment`.
+void SaveDocumentTo(const TMxEstimateObjectList& doc, const std::string& path, const std::string& comment);
+
 void DumpCommand(const Invocation& in);
 void BuildCommand(const Invocation& in);
 void CalcCommand(const Invocation& in);

@@ -20,6 +20,7 @@
 #include "cli/front/json_writer.h"
 #include "cli/front/messages.h"
 #include "model/calculation.h"
+#include "model/cost_figures.h"
 
 namespace qm::cli {
 namespace {
@@ -133,6 +134,56 @@ void WriteProperties(JsonWriter& w, const T& obj, const std::vector<Property<T>>
     w.Key(p.name);
     std::visit([&](const auto& a) { WriteValue(w, (obj.*a.get)()); }, p.access);
   }
+}
+
+// The unit prices of a line's breakdown under their keys: one table for both directions.
+struct CostPrice {
+  const char* key;
+  std::optional<Currency> LineCost::*member;
+};
+constexpr CostPrice kCostPrices[] = {{"MaterialPrice", &LineCost::materialPrice},
+                                     {"LaborPrice", &LineCost::laborPrice},
+                                     {"LaborDays", &LineCost::laborDays}};
+
+// Only a line with a breakdown carries its keys, so the lines of other documents read as
+// they always did.
+void WriteLineCost(JsonWriter& w, const LineCost& c) {
+  if (c.Empty()) return;
+  w.Key("Trade");
+  w.String(c.trade);
+  w.Key("CostKind");
+  w.String(CostKindKey(c.kind));
+  for (const CostPrice& p : kCostPrices)
+    if (c.*p.member) {
+      w.Key(p.key);
+      WriteValue(w, *(c.*p.member));
+    }
+}
+
+void WriteDocumentCosts(JsonWriter& w, const Doc& doc) {
+  if (!HasCostBreakdown(doc)) return;
+  const CostRates& rates = doc.Costs().rates;
+  w.Key("CostRates");
+  w.BeginObject();
+  for (const std::string& key : CostRateKeys()) {
+    w.Key(key);
+    if (key == "Kentaikyo") w.Bool(rates.kentaikyo);
+    else w.String(CostRateText(rates, key));
+  }
+  w.EndObject();
+  w.Key("Schedule");
+  w.BeginArray();
+  for (const ScheduleRow& row : doc.Costs().schedule) {
+    w.BeginObject();
+    w.Key("Step");
+    w.String(row.step);
+    w.Key("PrepDays");
+    WriteValue(w, row.prepDays);
+    w.Key("WorkDays");
+    WriteValue(w, row.workDays);
+    w.EndObject();
+  }
+  w.EndArray();
 }
 
 void WritePicture(JsonWriter& w, const TMxPicture& pic) {
@@ -273,15 +324,73 @@ void ReadPicture(const QJsonValue& v, const std::string& path, const QDir& base,
   if (pic.Width() == 0 || pic.Height() == 0) throw Error(msg::PictureNotDecodable(resolved));
 }
 
+// A key of a line's breakdown into `cost`; false for any other key.
+bool ReadLineCost(const QString& key, const QJsonValue& value, const std::string& path, LineCost& cost) {
+  if (key == "Trade") {
+    cost.trade = ReadValue(value, path, Tag<std::string>{});
+    return true;
+  }
+  if (key == "CostKind") {
+    const std::optional<CostKind> kind =
+        value.isString() ? CostKindFromKey(value.toString().toStdString()) : std::nullopt;
+    if (!kind) throw Error(msg::WrongType(path, "\"\"、\"welfare\"、\"safety\"、\"kentaikyo\" のいずれか"));
+    cost.kind = *kind;
+    return true;
+  }
+  for (const CostPrice& p : kCostPrices)
+    if (key == QLatin1String(p.key)) {
+      cost.*p.member = value.isNull() ? std::nullopt : std::optional(ReadValue(value, path, Tag<Currency>{}));
+      return true;
+    }
+  return false;
+}
+
 std::unique_ptr<Line> ReadLine(const QJsonValue& v, const std::string& path, const QDir& base) {
   auto line = std::make_unique<Line>();
+  LineCost cost;
   ReadProperties(ReadObject(v, path), path, *line, LineProperties(),
                  [&](const QString& key, const QJsonValue& value, const std::string& keyPath) {
+                   if (ReadLineCost(key, value, keyPath, cost)) return true;
                    if (key != "Pic") return false;
                    ReadPicture(value, keyPath, base, line->Pic());
                    return true;
                  });
+  line->SetBreakdown(cost);
   return line;
+}
+
+void ReadCostRates(const QJsonValue& v, const std::string& path, CostRates& rates) {
+  const QJsonObject o = ReadObject(v, path);
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string key = it.key().toStdString(), keyPath = KeyPath(path, it.key());
+    const std::vector<std::string>& keys = CostRateKeys();
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw Error(msg::UnknownKey(keyPath));
+    std::string text;
+    if (key == "Kentaikyo") text = ReadValue(it.value(), keyPath, Tag<bool>{}) ? "1" : "0";
+    else if (key == "SafetyBase") text = ReadValue(it.value(), keyPath, Tag<std::string>{});
+    else text = ReadValue(it.value(), keyPath, Tag<Currency>{}).ToDecimalText();
+    if (SetCostRateText(rates, key, text)) continue;
+    if (key == "SafetyBase") throw Error(msg::WrongType(keyPath, "\"labor\" か \"amount\""));
+    throw Error(msg::OutOfRange(keyPath));
+  }
+}
+
+void ReadSchedule(const QJsonValue& v, const std::string& path, std::vector<ScheduleRow>& schedule) {
+  if (!v.isArray()) throw Error(msg::WrongType(path, "配列"));
+  const QJsonArray rows = v.toArray();
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const std::string rowPath = path + "[" + std::to_string(i) + "]";
+    const QJsonObject o = ReadObject(rows[i], rowPath);
+    ScheduleRow row;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const std::string keyPath = KeyPath(rowPath, it.key());
+      if (it.key() == "Step") row.step = ReadValue(it.value(), keyPath, Tag<std::string>{});
+      else if (it.key() == "PrepDays") row.prepDays = ReadValue(it.value(), keyPath, Tag<Currency>{});
+      else if (it.key() == "WorkDays") row.workDays = ReadValue(it.value(), keyPath, Tag<Currency>{});
+      else throw Error(msg::UnknownKey(keyPath));
+    }
+    schedule.push_back(row);
+  }
 }
 
 int LineOfOffset(std::string_view text, int offset) {
@@ -314,11 +423,13 @@ std::string DocumentToJson(const TMxEstimateObjectList& doc, const EstimateFileI
     const Line& line = doc.Items(i);
     w.BeginObject();
     WriteProperties(w, line, LineProperties());
+    WriteLineCost(w, line.Breakdown());
     w.Key("Pic");
     WritePicture(w, line.Pic());
     w.EndObject();
   }
   w.EndArray();
+  WriteDocumentCosts(w, doc);
   w.EndObject();
   return w.Take();
 }
@@ -384,6 +495,11 @@ JsonDocument DocumentFromJson(std::string_view json, const std::string& baseDir)
                      result.savedAt = ReadValue(value, path, Tag<std::string>{});
                    } else if (key == "Comment") {
                      result.comment = ReadValue(value, path, Tag<std::string>{});
+                   } else if (key == "CostRates") {
+                     ReadCostRates(value, path, doc.Costs().rates);
+                     result.hasCostRates = true;
+                   } else if (key == "Schedule") {
+                     ReadSchedule(value, path, doc.Costs().schedule);
                    } else if (key == "Lines") {
                      if (!value.isArray()) throw Error(msg::WrongType(path, "配列"));
                      const QJsonArray lines = value.toArray();

@@ -19,10 +19,13 @@ struct JsonDocument {
   TMxEstimateObjectList doc;
   std::string comment;
   std::optional<std::string> savedAt;
+  bool hasCostRates = false;  // "CostRates" was given; else the settings' rates hold
 };
 
 // Reads the JSON form (UTF-8). Absent keys keep the defaults of a new document and
-// line; "Version" is accepted and ignored, "SavedAt" kept as given. A picture is
+// line; "Version" is accepted and ignored, "SavedAt" kept as given. A line's
+// breakdown is "Trade", "CostKind", "MaterialPrice", "LaborPrice", "LaborDays"; the
+// document's "CostRates" (keys of CostRateKeys) and "Schedule". A picture is
 // {"file": path}, a relative path resolving against `baseDir`, or {"kind", "data"} with
 // the bytes in base64. Throws qm::Error naming the offending key.
 JsonDocument DocumentFromJson(std::string_view json, const std::string& baseDir);

@@ -13,6 +13,9 @@ inline constexpr const char* kPrintSummary =
     "発行控えに保存されます（--no-archive で保存しません）。";
 inline constexpr const char* kDumpSummary = "見積ファイルを JSON で表示します。--calc で再計算してから表示します。";
 inline constexpr const char* kBuildSummary = "JSON から見積ファイルを作成します。--calc で再計算してから保存します。";
+inline constexpr const char* kCostsSummary =
+    "材料費等の内訳（工種ごとの工事金額・材料費・労務費・法定福利費・安全衛生経費・建退共掛金・その他経費・人工と"
+    "料率から求めた額、工程表）を JSON で表示します。--apply で法定福利費等を計算して反映し、OUT.QM1 に保存します。";
 inline constexpr const char* kCalcSummary = "再計算して小計・消費税・合計、各行の金額、税率ごとの合計 (TaxByRate) を JSON で表示します。";
 inline constexpr const char* kCustomersSummary =
     "得意先マスタ (Customer.dat) を JSON で表示します。--csv で見出し付きの CSV ファイルに書き出します。--sort は JSON の"
