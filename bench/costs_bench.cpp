@@ -1,8 +1,19 @@
 // The cost breakdown of the 1,000-line sample with 30 trades: the figures after one cell
-// of the 材料費等 tab changes (the work of one refresh; one frame is 16 ms).
+// of the 材料費等 tab changes (the work of one refresh; one frame is 16 ms), and the
+// 材料費等内訳書: its page images and its PDF in both forms, against Qt's own PDF writer
+// painting the same page images.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include "model/cost_figures.h"
+#include "pdf/slip_pdf.h"
+#include "print/page_renderer.h"
+#include "print/print_job.h"
+#include "qt_bench_main.h"
 #include "sample_document.h"
 
 namespace {
@@ -68,4 +79,62 @@ void BM_ApplyComputedCosts(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyComputedCosts)->Unit(benchmark::kMicrosecond);
 
+// The cost sample set up for printing at 600 dpi (it points into itself: never moved).
+qmbench::SamplePrint& CostPrint() {
+  static qmbench::SamplePrint* print = [] {
+    qmbench::SampleOptions options;
+    options.pictures = 0;
+    auto* p = new qmbench::SamplePrint(600, options);
+    p->doc = CostSample();
+    return p;
+  }();
+  return *print;
+}
+
+void BM_CostSheetPageImages(benchmark::State& state) {
+  const PrintJob job = PrintJob::Costs(CostPrint().src);
+  for (auto _ : state)
+    for (int i = 0; i < job.PageCount(); ++i) benchmark::DoNotOptimize(job.MakePage(i));
+  state.counters["pages"] = job.PageCount();
+}
+BENCHMARK(BM_CostSheetPageImages)->Unit(benchmark::kMillisecond);
+
+// Through the templates the run built, in the embedded form (0) and the original (1).
+void BM_CostSheetPdf(benchmark::State& state) {
+  qmbench::SamplePrint& s = CostPrint();
+  const PrintJob job = PrintJob::Costs(s.src);
+  const std::string path = s.dir.filePath("costs.pdf").toStdString();
+  pdf::PdfWriteSettings settings;
+  settings.fonts = state.range(0) == 0 ? pdf::PdfFonts::Embed : pdf::PdfFonts::System;
+  pdf::TFormPDFBase base;
+  for (auto _ : state) pdf::WritePdf(base, job, path, settings);
+  state.counters["pages"] = job.PageCount();
+  state.counters["KB"] = static_cast<double>(QFile(QString::fromStdString(path)).size()) / 1e3;
+}
+BENCHMARK(BM_CostSheetPdf)->ArgName("system")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's PDF writer painting the sheet's page images.
+void BM_QPdfWriterOfTheCostSheetPages(benchmark::State& state) {
+  qmbench::SamplePrint& s = CostPrint();
+  const PrintJob job = PrintJob::Costs(s.src);
+  const QString path = s.dir.filePath("qpdfwriter.pdf");
+  for (auto _ : state) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int i = 0; i < job.PageCount(); ++i) {
+      if (i > 0) writer.newPage();
+      const PageImage page = job.MakePage(i, 300, 300);
+      RenderPage(page, painter, QRectF(0, 0, page.Width(), page.Height()));
+    }
+    painter.end();
+  }
+  state.counters["pages"] = job.PageCount();
+}
+BENCHMARK(BM_QPdfWriterOfTheCostSheetPages)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) { return qmbench::RunWithQt<QGuiApplication>(argc, argv); }
