@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QUndoStack>
@@ -51,7 +52,16 @@ TCostTab::TCostTab(AppSession& session, DocumentView& view, QWidget* parent)
   notes_->setObjectName("LblCostNotes");
   notes_->setWordWrap(true);
   notes_->setTextFormat(Qt::PlainText);
-  notesRow->addWidget(notes_, 1);
+  notes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Many notes scroll within three lines' height rather than push the tables' rows away.
+  auto* notesArea = new QScrollArea(this);
+  notesArea->setWidget(notes_);
+  notesArea->setWidgetResizable(true);
+  notesArea->setFrameShape(QFrame::NoFrame);
+  notesArea->viewport()->setAutoFillBackground(false);
+  notes_->setAutoFillBackground(false);
+  notesArea->setMaximumHeight(notes_->fontMetrics().lineSpacing() * 3 + 6);
+  notesRow->addWidget(notesArea, 1);
   applyButton_ = new QToolButton(this);
   applyButton_->setObjectName("BtnCalcCosts");
   applyButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
