@@ -96,19 +96,7 @@ void BM_QPdfWriterOfThePageImages(benchmark::State& state) {
   Sample& s = Get(state);
   const PrintJob job = PrintJob::Chart(s.src, TChartType::tcMitumori);
   const QString path = s.Path("qpdfwriter.pdf");
-  for (auto _ : state) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int i = 0; i < job.PageCount(); ++i) {
-      if (i > 0) writer.newPage();
-      const PageImage page = job.MakePage(i, 300, 300);
-      RenderPage(page, painter, QRectF(0, 0, page.Width(), page.Height()));
-    }
-    painter.end();
-  }
+  for (auto _ : state) qmbench::PaintWithQPdfWriter(job, path);
   Counters(state, s, path, job.PageCount());
 }
 BENCHMARK(BM_QPdfWriterOfThePageImages)->ArgNames({"photos"})->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);

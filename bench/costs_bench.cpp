@@ -6,12 +6,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include "model/cost_figures.h"
 #include "pdf/slip_pdf.h"
-#include "print/page_renderer.h"
 #include "print/print_job.h"
 #include "qt_bench_main.h"
 #include "sample_document.h"
@@ -118,19 +115,7 @@ void BM_QPdfWriterOfTheCostSheetPages(benchmark::State& state) {
   qmbench::SamplePrint& s = CostPrint();
   const PrintJob job = PrintJob::Costs(s.src);
   const QString path = s.dir.filePath("qpdfwriter.pdf");
-  for (auto _ : state) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int i = 0; i < job.PageCount(); ++i) {
-      if (i > 0) writer.newPage();
-      const PageImage page = job.MakePage(i, 300, 300);
-      RenderPage(page, painter, QRectF(0, 0, page.Width(), page.Height()));
-    }
-    painter.end();
-  }
+  for (auto _ : state) qmbench::PaintWithQPdfWriter(job, path);
   state.counters["pages"] = job.PageCount();
 }
 BENCHMARK(BM_QPdfWriterOfTheCostSheetPages)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "print/page_renderer.h"
 
 namespace qmbench {
 namespace {
@@ -219,6 +224,20 @@ SamplePrint::SamplePrint(int dpi, const SampleOptions& options) {
   src.settings = qm::ResolveChartSettings(qm::TPrintMitsuOptions{}, config, doc);
   src.settings.options.PrintPic = true;
   src.printerDpiX = src.printerDpiY = dpi;
+}
+
+void PaintWithQPdfWriter(const qm::PrintJob& job, const QString& path) {
+  QPdfWriter writer(path);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setResolution(300);
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  for (int i = 0; i < job.PageCount(); ++i) {
+    if (i > 0) writer.newPage();
+    const qm::PageImage page = job.MakePage(i, 300, 300);
+    qm::RenderPage(page, painter, QRectF(0, 0, page.Width(), page.Height()));
+  }
+  painter.end();
 }
 
 }  // namespace qmbench

@@ -9,6 +9,7 @@
 #include "model/config_info.h"
 #include "model/estimate_list.h"
 #include "print/chart_page.h"
+#include "print/print_job.h"
 
 namespace qmbench {
 
@@ -41,5 +42,9 @@ struct SamplePrint {
   qm::TMxEstimateObjectList doc;
   qm::ChartPageSources src;
 };
+
+// The floor the program's PDF writer is measured against: Qt's QPdfWriter painting the
+// job's page images at 300 dpi onto A4 pages, written to `path`.
+void PaintWithQPdfWriter(const qm::PrintJob& job, const QString& path);
 
 }  // namespace qmbench
