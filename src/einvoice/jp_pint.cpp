@@ -37,14 +37,11 @@ constexpr const char* kUblNamespace = "urn:oasis:names:" "spec" "ification:ubl:s
 // Amount × 10000 does not fit 64 bits for the largest amounts.
 __extension__ typedef __int128 Wide;
 
-// Tax categories of the rules: the document's rate, the reduced rate, outside the scope.
-enum class Category { Standard, Reduced, Outside };
-
-const char* CategoryCode(Category c) {
+const char* CategoryCode(TaxCategory c) {
   switch (c) {
-    case Category::Standard: return "S";
-    case Category::Reduced: return "AA";
-    case Category::Outside: return "O";
+    case TaxCategory::Standard: return "S";
+    case TaxCategory::Reduced: return "AA";
+    case TaxCategory::Outside: return "O";
   }
   return "S";
 }
@@ -54,11 +51,7 @@ struct Line {
   Currency quantity;  // signed: a discount is a negative quantity at a price that is not
   Currency gross;     // the amount as the document holds it
   Currency net;       // the amount without tax
-  Category category = Category::Standard;
-};
-
-struct Subtotal {
-  Currency taxable, tax;
+  TaxCategory category = TaxCategory::Standard;
 };
 
 // An amount as the file writes it: whole yen or two decimals at most.
@@ -121,33 +114,6 @@ class Xml {
   int depth_ = 0;
 };
 
-// Half-up to hundredths of a yen, the sign kept.
-Currency ToHundredths(long double scaled) {
-  const long double h = std::round(scaled / 100.0L);
-  return Currency::FromRaw(static_cast<std::int64_t>(h) * 100);
-}
-
-// Whether `tax` lies within floor(net × rate) … ceiling(net × rate), as the rules ask.
-bool Fits(Currency net, Currency tax, Currency rate) {
-  const long double exact =
-      static_cast<long double>(net.Raw()) * static_cast<long double>(rate.Raw()) / (100.0L * kScale * kScale);
-  const long double yen = static_cast<long double>(tax.Raw()) / kScale;
-  return std::floor(exact) <= yen && yen <= std::ceil(exact);
-}
-
-// A tax that fits and keeps net + tax = gross: the once-rounded figure when it fits, else
-// the nearest whole yen that does (rounding up a tax-included amount can leave the tax a
-// yen above its net amount's).
-Currency FittingTax(Currency gross, Currency tax, Currency rate) {
-  if (Fits(gross - tax, tax, rate)) return tax;
-  for (std::int64_t step = 1; step <= 3; ++step)
-    for (const std::int64_t sign : {-1, 1}) {
-      const Currency t = tax + Currency::FromYen(sign * step);
-      if (Fits(gross - t, t, rate)) return t;
-    }
-  return tax;
-}
-
 void WriteParty(Xml& x, const PeppolId& endpoint, const std::string& zip, const std::string& address1,
                 const std::string& address2, const std::string* registNo, const std::string& name) {
   x.Open("cac:Party");
@@ -174,10 +140,10 @@ void WriteParty(Xml& x, const PeppolId& endpoint, const std::string& zip, const 
   x.Close("cac:Party");
 }
 
-void WriteCategory(Xml& x, const char* element, Category c, Currency rate) {
+void WriteCategory(Xml& x, const char* element, TaxCategory c, Currency rate) {
   x.Open(element);
   x.Leaf("cbc:ID", CategoryCode(c));
-  if (c != Category::Outside) x.Leaf("cbc:Percent", rate.ToDecimalText());
+  if (c != TaxCategory::Outside) x.Leaf("cbc:Percent", rate.ToDecimalText());
   x.Open("cac:TaxScheme");
   x.Leaf("cbc:ID", "VAT");
   x.Close("cac:TaxScheme");
@@ -243,37 +209,54 @@ std::string UnitCodeOf(const std::string& unit) {
   return it == table.end() ? "H87" : it->second;
 }
 
-std::string WriteJpPint(const Request& req) {
-  if (!MakesEInvoice(req.kind)) throw Error(msg::kWrongKind);
+namespace {
+
+// What the file states about the seller, the buyer and the slip, checked before anything
+// is written.
+struct Head {
+  std::string registNo, sellerName, id;
+  PeppolId sellerEndpoint, buyerEndpoint;
+  QDate issued;
+  Period period;
+};
+
+Head HeadOf(const Request& req) {
   const TMxEstimateObjectList& doc = *req.doc;
   const TMxCampanyInfo& seller = *req.seller;
+  Head h;
   if (Trimmed(seller.RegistNo()).empty()) throw Error(msg::kNoRegistNo);
-  const std::string registNo = NormaliseRegistNo(seller.RegistNo());
+  h.registNo = NormaliseRegistNo(seller.RegistNo());
   const std::optional<PeppolId> sellerEndpoint = ParsePeppolId(seller.PeppolId());
   if (!sellerEndpoint) throw Error(msg::kNoSellerEndpoint);
+  h.sellerEndpoint = *sellerEndpoint;
   // The seller's legal name is a required element: a profile without one is refused, as
   // a customer without a name is.
-  const std::string sellerName =
-      Trimmed(seller.CampanyName1()).empty() ? Trimmed(seller.CampanyName2()) : seller.CampanyName1();
-  if (sellerName.empty()) throw Error(msg::kNoSellerName);
+  h.sellerName = Trimmed(seller.CampanyName1()).empty() ? Trimmed(seller.CampanyName2()) : seller.CampanyName1();
+  if (h.sellerName.empty()) throw Error(msg::kNoSellerName);
   const TMxCustomerObject& customer = doc.CustomerInfo();
   if (Trimmed(customer.CustomerName1()).empty()) throw Error(msg::kNoCustomer);
   if (!req.buyerEndpoint) throw Error(msg::NoBuyerEndpoint(customer.CustomerName1()));
-  const QDate issued = FromSlipDate(doc.SlipDateStrYY(), doc.SlipDateStrMM(), doc.SlipDateStrDD());
-  if (!issued.isValid()) throw Error(msg::BadSlipDate(doc.SlipDateStrYY(), doc.SlipDateStrMM(), doc.SlipDateStrDD()));
-  std::string id = Trimmed(doc.SlipCodeStr());
-  if (id.empty()) id = Trimmed(req.documentName);
-  if (id.empty()) throw Error(msg::kNoId);
-  const Period period = req.period.value_or(MonthOf(issued));
+  h.buyerEndpoint = *req.buyerEndpoint;
+  h.issued = FromSlipDate(doc.SlipDateStrYY(), doc.SlipDateStrMM(), doc.SlipDateStrDD());
+  if (!h.issued.isValid())
+    throw Error(msg::BadSlipDate(doc.SlipDateStrYY(), doc.SlipDateStrMM(), doc.SlipDateStrDD()));
+  h.id = Trimmed(doc.SlipCodeStr());
+  if (h.id.empty()) h.id = Trimmed(req.documentName);
+  if (h.id.empty()) throw Error(msg::kNoId);
+  h.period = req.period.value_or(MonthOf(h.issued));
+  return h;
+}
 
-  // The lines with an amount; a total invoice whose lines add up to its grand total holds
-  // them with their tax, as a document entered with tax does.
-  const Currency rate = doc.TaxRate();
-  const Category taxed = rate.IsZero() ? Category::Outside
-                         : rate == Currency::FromYen(8) ? Category::Reduced
-                                                        : Category::Standard;
+// Half-up to hundredths of a yen, the sign kept.
+Currency ToHundredths(long double scaled) {
+  const long double h = std::round(scaled / 100.0L);
+  return Currency::FromRaw(static_cast<std::int64_t>(h) * 100);
+}
+
+// The lines with an amount, each with its amount without tax.
+std::vector<Line> LinesOf(const TMxEstimateObjectList& doc, const InvoiceFigures& figures) {
+  const TaxCategory taxed = CategoryOfRate(doc.TaxRate());
   std::vector<Line> lines;
-  Currency lineSum;
   for (int i = 0; i < doc.Count(); ++i) {
     const TMxEstimateObject& l = doc.Items(i);
     if (l.SubTotalLineFlg() || l.TotalPrice().IsZero()) continue;
@@ -288,101 +271,57 @@ std::string WriteJpPint(const Request& req) {
     const bool negative = l.TotalPrice().Raw() < 0;
     line.quantity = Currency::FromRaw((negative ? -1 : 1) * std::llabs(count.Raw()));
     line.gross = l.TotalPrice();
-    line.category = l.Taxless() ? Category::Outside : taxed;
+    line.net = line.gross;
+    line.category = l.Taxless() ? TaxCategory::Outside : taxed;
     Amount(line.gross);  // a line's amount that two decimals cannot state is named as it is
-    lineSum += line.gross;
     lines.push_back(line);
   }
   if (lines.empty()) throw Error(msg::kNoLine);
-  bool included = doc.TaxInputModeIncludeTax();
-  if (doc.TotalClaimMode()) {
-    // A total invoice bills its lines with their tax (one line per document, or the lines
-    // of documents entered with tax) or without it (the lines of documents entered
-    // without); lines of both kinds together cannot be told apart.
-    included = lineSum == doc.TotalPrice() && !doc.TotalTax().IsZero();
-    // Compared beyond the amount range: lines and tax near its top do not add up either.
-    __extension__ typedef __int128 Wide;
-    if (!included && static_cast<Wide>(lineSum.Raw()) + doc.TotalTax().Raw() != static_cast<Wide>(doc.TotalPrice().Raw()))
-      throw Error(msg::kMixedTotalClaim);
-  }
-
-  // Per category: the taxable amount and its tax, rounded once on the category's sum.
-  std::map<Category, Subtotal> subtotals;
-  for (Line& line : lines) {
-    line.net = line.gross;
-    subtotals[line.category].taxable += line.gross;
-  }
-  for (auto& [category, s] : subtotals) {
-    if (category == Category::Outside) continue;
-    const Currency gross = s.taxable;
-    s.tax = TaxOnce(gross, rate, included, doc.TaxDecimalMode());
-    if (doc.TotalClaimMode()) {
-      // The documents' taxes as billed, when they fit the rate's sum. Each document's tax
-      // lies within a yen of its exact tax, so the sum lies within as many yen as there
-      // are lines of the sum; a larger gap means amounts that bear no tax inside the
-      // lines (a document's taxless lines summed into its one line).
-      const Currency own = doc.TotalTax();
-      const Currency net = included ? gross - own : gross;
-      int taxedLines = 0;
-      for (const Line& line : lines) taxedLines += line.category == category ? 1 : 0;
-      if (Fits(net, own, rate)) s.tax = own;
-      else if (std::llabs((s.tax - own).Raw()) >= static_cast<std::int64_t>(taxedLines + 1) * kScale)
-        throw Error(msg::kTotalClaimTaxless);
-    }
-    if (!included) continue;
-    // Amounts with tax: the tax comes off the category's lines in proportion, to the
-    // hundredth, and what remains of rounding goes to its largest line, so that the
-    // net lines add up to exactly the taxable amount.
-    s.tax = FittingTax(gross, s.tax, rate);
-    s.taxable = gross - s.tax;
+  if (!figures.refusal.empty()) throw Error(figures.refusal);
+  if (!figures.linesIncludeTax) return lines;
+  // Amounts with tax: the tax comes off each category's lines in proportion, to the
+  // hundredth, and what remains of rounding goes to its largest line, so that the net
+  // lines add up to exactly the category's taxable amount.
+  const long double rate = static_cast<long double>(doc.TaxRate().Raw());
+  for (const SubtotalFigures& part : figures.subtotals) {
+    if (part.category == TaxCategory::Outside) continue;
     Currency netSum;
     Line* largest = nullptr;
     for (Line& line : lines) {
-      if (line.category != category) continue;
-      const long double scaled = static_cast<long double>(line.gross.Raw()) * (100.0L * kScale) /
-                                 (100.0L * kScale + static_cast<long double>(rate.Raw()));
-      line.net = ToHundredths(scaled);
+      if (line.category != part.category) continue;
+      line.net = ToHundredths(static_cast<long double>(line.gross.Raw()) * (100.0L * kScale) / (100.0L * kScale + rate));
       netSum += line.net;
       if (!largest || std::llabs(line.gross.Raw()) > std::llabs(largest->gross.Raw())) largest = &line;
     }
-    if (largest) largest->net += s.taxable - netSum;
+    if (largest) largest->net += part.taxable - netSum;
   }
-  Currency lineExtension, taxTotal;
-  for (const Line& line : lines) lineExtension += line.net;
-  for (const auto& [category, s] : subtotals) taxTotal += s.tax;
-  const Currency inclusive = lineExtension + taxTotal;
-  // A document rounds its subtotal to the yen (小計の端数処理); the lines keep their
-  // hundredths, and the difference is the payable rounding. A total invoice bills the
-  // sum of its documents' taxes, each rounded on its own; the invoice's tax is rounded
-  // once, and the yen between them is the payable rounding, so the amount due stays the
-  // one printed.
-  const Currency rounding = doc.TotalClaimMode() ? doc.TotalPrice() - inclusive
-                                                 : RoundToYen(lineSum, doc.SubTotalDecimalMode()) - lineSum;
+  return lines;
+}
 
-  Xml x;
-  x.Text() =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<Invoice xmlns=\"" + std::string(kUblNamespace) + "Invoice-2\"" + " xmlns:cac=\"" + kUblNamespace +
-      "CommonAggregateComponents-2\"" + " xmlns:cbc=\"" + kUblNamespace + "CommonBasicComponents-2\">\n";
-  x.Open("__body");  // indentation only; the tags of this pseudo element are cut below
+void WriteHead(Xml& x, const Head& h) {
   x.Leaf("cbc:CustomizationID", "urn:peppol:pint:billing-1@jp-1");
   x.Leaf("cbc:ProfileID", "urn:peppol:bis:billing");
-  x.Leaf("cbc:ID", id);
-  x.Leaf("cbc:IssueDate", issued.toString("yyyy-MM-dd").toStdString());
+  x.Leaf("cbc:ID", h.id);
+  x.Leaf("cbc:IssueDate", h.issued.toString("yyyy-MM-dd").toStdString());
   x.Leaf("cbc:InvoiceTypeCode", "380");
   x.Leaf("cbc:DocumentCurrencyCode", "JPY");
   x.Open("cac:InvoicePeriod");
-  x.Leaf("cbc:StartDate", period.start.toString("yyyy-MM-dd").toStdString());
-  x.Leaf("cbc:EndDate", period.end.toString("yyyy-MM-dd").toStdString());
+  x.Leaf("cbc:StartDate", h.period.start.toString("yyyy-MM-dd").toStdString());
+  x.Leaf("cbc:EndDate", h.period.end.toString("yyyy-MM-dd").toStdString());
   x.Close("cac:InvoicePeriod");
+}
+
+void WriteParties(Xml& x, const Head& h, const TMxCampanyInfo& seller, const TMxCustomerObject& customer) {
   x.Open("cac:AccountingSupplierParty");
-  WriteParty(x, *sellerEndpoint, seller.ZipNo(), seller.Address1(), seller.Address2(), &registNo,
-             sellerName);
+  WriteParty(x, h.sellerEndpoint, seller.ZipNo(), seller.Address1(), seller.Address2(), &h.registNo, h.sellerName);
   x.Close("cac:AccountingSupplierParty");
   x.Open("cac:AccountingCustomerParty");
-  WriteParty(x, *req.buyerEndpoint, customer.ZipNo(), customer.Address1(), customer.Address2(), nullptr,
+  WriteParty(x, h.buyerEndpoint, customer.ZipNo(), customer.Address1(), customer.Address2(), nullptr,
              customer.CustomerName1());
   x.Close("cac:AccountingCustomerParty");
+}
+
+void WritePayment(Xml& x, const TMxCampanyInfo& seller, const TMxEstimateObjectList& doc) {
   const TMxPayBankAccount& bank = seller.PayBankAccount(0);
   const std::string account = Trimmed(Trimmed(bank.BankName()) + " " + Trimmed(bank.BankNo()));
   if (!account.empty()) {
@@ -399,13 +338,22 @@ std::string WriteJpPint(const Request& req) {
     x.Leaf("cbc:Note", doc.PayConditionStr());
     x.Close("cac:PaymentTerms");
   }
+}
+
+void WriteTotals(Xml& x, const InvoiceFigures& figures, Currency rate) {
+  Currency lineExtension, taxTotal;
+  for (const SubtotalFigures& part : figures.subtotals) {
+    lineExtension += part.taxable;
+    taxTotal += part.tax;
+  }
+  const Currency inclusive = lineExtension + taxTotal;
   x.Open("cac:TaxTotal");
   x.Money("cbc:TaxAmount", taxTotal);
-  for (const auto& [category, s] : subtotals) {
+  for (const SubtotalFigures& part : figures.subtotals) {
     x.Open("cac:TaxSubtotal");
-    x.Money("cbc:TaxableAmount", s.taxable);
-    x.Money("cbc:TaxAmount", s.tax);
-    WriteCategory(x, "cac:TaxCategory", category, rate);
+    x.Money("cbc:TaxableAmount", part.taxable);
+    x.Money("cbc:TaxAmount", part.tax);
+    WriteCategory(x, "cac:TaxCategory", part.category, rate);
     x.Close("cac:TaxSubtotal");
   }
   x.Close("cac:TaxTotal");
@@ -413,42 +361,65 @@ std::string WriteJpPint(const Request& req) {
   x.Money("cbc:LineExtensionAmount", lineExtension);
   x.Money("cbc:TaxExclusiveAmount", lineExtension);
   x.Money("cbc:TaxInclusiveAmount", inclusive);
-  if (!rounding.IsZero()) x.Money("cbc:PayableRoundingAmount", rounding);
-  x.Money("cbc:PayableAmount", inclusive + rounding);
+  if (!figures.rounding.IsZero()) x.Money("cbc:PayableRoundingAmount", figures.rounding);
+  x.Money("cbc:PayableAmount", inclusive + figures.rounding);
   x.Close("cac:LegalMonetaryTotal");
-  int number = 0;
-  for (const Line& line : lines) {
-    x.Open("cac:InvoiceLine");
-    x.Leaf("cbc:ID", std::to_string(++number));
-    x.Leaf("cbc:InvoicedQuantity", line.quantity.ToDecimalText(), " unitCode=\"" + line.unitCode + "\"");
-    x.Money("cbc:LineExtensionAmount", line.net);
-    x.Open("cac:Item");
-    x.Leaf("cbc:Name", line.name);
-    WriteCategory(x, "cac:ClassifiedTaxCategory", line.category, rate);
-    if (!line.unit.empty()) {
-      x.Open("cac:AdditionalItemProperty");
-      x.Leaf("cbc:Name", "表示単位名称");
-      x.Leaf("cbc:Value", line.unit);
-      x.Close("cac:AdditionalItemProperty");
-    }
-    x.Close("cac:Item");
-    // The price of one unit when two decimals state it exactly; else the line's amount for
-    // its whole quantity as the base quantity. A price is never negative: a discount
-    // is a negative quantity.
-    const Currency amount = Currency::FromRaw(std::llabs(line.net.Raw()));
-    const Currency count = Currency::FromRaw(std::llabs(line.quantity.Raw()));
-    const Wide numerator = static_cast<Wide>(amount.Raw()) * kScale;
-    const bool exact = numerator % count.Raw() == 0 && (numerator / count.Raw()) % 100 == 0;
-    x.Open("cac:Price");
-    if (exact) {
-      x.Money("cbc:PriceAmount", Currency::FromRaw(static_cast<std::int64_t>(numerator / count.Raw())));
-    } else {
-      x.Money("cbc:PriceAmount", amount);
-      x.Leaf("cbc:BaseQuantity", count.ToDecimalText(), " unitCode=\"" + line.unitCode + "\"");
-    }
-    x.Close("cac:Price");
-    x.Close("cac:InvoiceLine");
+}
+
+void WriteLine(Xml& x, const Line& line, int number, Currency rate) {
+  x.Open("cac:InvoiceLine");
+  x.Leaf("cbc:ID", std::to_string(number));
+  x.Leaf("cbc:InvoicedQuantity", line.quantity.ToDecimalText(), " unitCode=\"" + line.unitCode + "\"");
+  x.Money("cbc:LineExtensionAmount", line.net);
+  x.Open("cac:Item");
+  x.Leaf("cbc:Name", line.name);
+  WriteCategory(x, "cac:ClassifiedTaxCategory", line.category, rate);
+  if (!line.unit.empty()) {
+    x.Open("cac:AdditionalItemProperty");
+    x.Leaf("cbc:Name", "表示単位名称");
+    x.Leaf("cbc:Value", line.unit);
+    x.Close("cac:AdditionalItemProperty");
   }
+  x.Close("cac:Item");
+  // The price of one unit when two decimals state it exactly; else the line's amount for
+  // its whole quantity as the base quantity. A price is never negative: a discount
+  // is a negative quantity.
+  const Currency amount = Currency::FromRaw(std::llabs(line.net.Raw()));
+  const Currency count = Currency::FromRaw(std::llabs(line.quantity.Raw()));
+  const Wide numerator = static_cast<Wide>(amount.Raw()) * kScale;
+  const bool exact = numerator % count.Raw() == 0 && (numerator / count.Raw()) % 100 == 0;
+  x.Open("cac:Price");
+  if (exact) {
+    x.Money("cbc:PriceAmount", Currency::FromRaw(static_cast<std::int64_t>(numerator / count.Raw())));
+  } else {
+    x.Money("cbc:PriceAmount", amount);
+    x.Leaf("cbc:BaseQuantity", count.ToDecimalText(), " unitCode=\"" + line.unitCode + "\"");
+  }
+  x.Close("cac:Price");
+  x.Close("cac:InvoiceLine");
+}
+
+}  // namespace
+
+std::string WriteJpPint(const Request& req) {
+  if (!MakesEInvoice(req.kind)) throw Error(msg::kWrongKind);
+  const TMxEstimateObjectList& doc = *req.doc;
+  const Head head = HeadOf(req);
+  const InvoiceFigures figures = FiguresOf(doc);
+  const std::vector<Line> lines = LinesOf(doc, figures);
+
+  Xml x;
+  x.Text() =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<Invoice xmlns=\"" + std::string(kUblNamespace) + "Invoice-2\"" + " xmlns:cac=\"" + kUblNamespace +
+      "CommonAggregateComponents-2\"" + " xmlns:cbc=\"" + kUblNamespace + "CommonBasicComponents-2\">\n";
+  x.Open("__body");  // indentation only; the tags of this pseudo element are cut below
+  WriteHead(x, head);
+  WriteParties(x, head, *req.seller, doc.CustomerInfo());
+  WritePayment(x, *req.seller, doc);
+  WriteTotals(x, figures, doc.TaxRate());
+  int number = 0;
+  for (const Line& line : lines) WriteLine(x, line, ++number, doc.TaxRate());
   x.Close("__body");
   std::string out = x.Text();
   // Cut the pseudo element's own lines, keeping its contents indented by one tab.

@@ -12,6 +12,7 @@
 
 #include "model/company_info.h"
 #include "model/estimate_list.h"
+#include "model/invoice_figures.h"
 #include "model/peppol_ids.h"
 #include "print/document_kinds.h"
 #include "print/print_job.h"
@@ -69,12 +70,8 @@ inline constexpr const char* kNoSellerName =
 inline constexpr const char* kNoLine = "金額のある明細がありません。";
 inline constexpr const char* kNoId = "伝票番号がありません。伝票番号を入力するか、書類を保存してください。";
 inline constexpr const char* kNoCustomer = "得意先の会社名がありません。";
-inline constexpr const char* kTotalClaimTaxless =
-    "この合計請求書の消費税は明細の金額と税率から求まる額と合いません（非課税の金額を含む書類をファイル単位で"
-    "まとめた場合など）。各行単位でまとめてください。";
-inline constexpr const char* kMixedTotalClaim =
-    "税込で入力した書類と税抜で入力した書類を各行単位でまとめた合計請求書からは出力できません。"
-    "ファイル単位でまとめてください。";
+inline constexpr const char* kTotalClaimTaxless = figures_msg::kTotalClaimTaxless;
+inline constexpr const char* kMixedTotalClaim = figures_msg::kMixedTotalClaim;
 }  // namespace msg
 
 }  // namespace qm::einvoice

@@ -2,6 +2,7 @@
 
 #include "base/amount_text.h"
 #include "model/calculation.h"
+#include "model/invoice_figures.h"
 
 namespace qm {
 
@@ -27,16 +28,20 @@ bool PrintsQualified(TChartType kind, const std::optional<bool>& stored, const T
 std::string RegistNoLine(const TMxCampanyInfo& company) { return "登録番号 " + company.RegistNo(); }
 
 std::vector<TaxSummaryLine> TaxSummaryLines(const TMxEstimateObjectList& doc, const TMxConfigInfo& config) {
-  const TaxRateSummary s = TaxByRate(doc);
+  const InvoiceFigures figures = FiguresOf(doc);
   const bool dp = config.PrintDecimalPoint();
   const auto money = [&](Currency v) { return config.CurrencyMark() + CommaAdd(true, v, dp); };
+  const auto rateLine = [&](Currency rate, Currency amount, Currency tax, bool included) {
+    const std::string caption = CommaAdd(true, rate, dp) + "%対象";
+    return included ? TaxSummaryLine{caption + "(税込) " + money(amount), "内消費税 " + money(tax)}
+                    : TaxSummaryLine{caption + " " + money(amount), "消費税 " + money(tax)};
+  };
   std::vector<TaxSummaryLine> lines;
-  if (s.ShowsRate()) {
-    const std::string rate = CommaAdd(true, s.rate, dp) + "%対象";
-    lines.push_back(s.included ? TaxSummaryLine{rate + "(税込) " + money(s.taxable), "内消費税 " + money(s.tax)}
-                               : TaxSummaryLine{rate + " " + money(s.taxable), "消費税 " + money(s.tax)});
-  }
-  if (s.hasTaxless) lines.push_back({"非課税 " + money(s.taxless), {}});
+  for (const RateFigures& part : figures.rates)
+    lines.push_back(part.taxless ? TaxSummaryLine{"非課税 " + money(part.amount), {}}
+                                 : rateLine(part.rate, part.amount, part.tax, part.included));
+  // A document without any amount still states its rate.
+  if (lines.empty()) lines.push_back(rateLine(figures.documentRate, Currency(), figures.tax, figures.included));
   return lines;
 }
 
