@@ -115,6 +115,7 @@ void TMxConfigInfo::LoadConfig(const std::string& fileName) {
         k.field);
   }
   FDefaultCostRates = ReadCostRates(ini);
+  FJournal = ReadJournalSettings(ini);
   for (int i = 0; i < kImgMaxRegistCount; ++i) LoadBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }
 
@@ -144,6 +145,7 @@ void TMxConfigInfo::SaveConfig(const std::string& fileName) const {
         k.field);
   }
   WriteCostRates(ini, FDefaultCostRates);
+  WriteJournalSettings(ini, FJournal);
   ini.Save(fileName);
   for (int i = 0; i < kImgMaxRegistCount; ++i) SaveBitmapFile(StampFileName(i), FImgStamp[static_cast<std::size_t>(i)]);
 }

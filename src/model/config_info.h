@@ -12,6 +12,7 @@
 #include "base/currency.h"
 #include "base/property.h"
 #include "model/cost_breakdown.h"
+#include "model/journal_settings.h"
 #include "model/picture.h"
 
 namespace qm {
@@ -23,7 +24,7 @@ class TMxConfigInfo {
   // `imgDir` gets a trailing separator. Fields stay empty until LoadConfig.
   explicit TMxConfigInfo(const std::string& imgDir);
 
-  // Every key of [SETTING] and [COST_RATES] with its default, then the six seal images.
+  // Every key of [SETTING], [COST_RATES] and [JOURNAL] with its default, then the six seal images.
   // Throws qm::Error when an existing image file cannot be read.
   void LoadConfig(const std::string& fileName);
   // Every key except FAX_TITLE, the rest of the file untouched; then writes the seal
@@ -50,6 +51,10 @@ class TMxConfigInfo {
   // [COST_RATES]: the rates a new document's cost breakdown starts with.
   const CostRates& DefaultCostRates() const { return FDefaultCostRates; }
   void SetDefaultCostRates(const CostRates& rates) { FDefaultCostRates = rates; }
+
+  // [JOURNAL]: the accounts and tax-category texts of the journal files.
+  const JournalSettings& Journal() const { return FJournal; }
+  void SetJournal(const JournalSettings& settings) { FJournal = settings; }
 
   QM_PROPERTY(Currency, TaxRate);
   QM_PROPERTY(std::string, CurrencyMark);
@@ -114,6 +119,7 @@ class TMxConfigInfo {
   std::array<TMxPicture, kImgMaxRegistCount> FImgStamp;
   std::string FImgPath;
   CostRates FDefaultCostRates = CostRates::Defaults();
+  JournalSettings FJournal;
 };
 
 }  // namespace qm

@@ -119,6 +119,31 @@ const std::vector<KeyCase<C>>& CostRateCases() {
   return cases;
 }
 
+// Every key of [JOURNAL] as the fixture has it: none is its default.
+const std::vector<KeyCase<C>>& JournalCases() {
+  static const std::vector<KeyCase<C>> cases = [] {
+    const std::pair<const char*, const char*> values[] = {
+        {"SalesDebit", "完成工事未収入金"}, {"SalesCredit", "完成工事高"},   {"DepositAccount", "当座預金"},
+        {"CashAccount", "小口現金"},        {"OffsetAccount", "未払金"},     {"FeeAccount", "雑費"},
+        {"CustomerSubAccount", "0"},        {"TaxStandard", "課税売上10%A"}, {"TaxReduced", "課税売上8%B"},
+        {"TaxTaxless", "非課税売上C"},      {"TaxOutside", "不課税"},        {"TaxFee", "課対仕入10%D"},
+        {"TaxIncludedBooks", "0"},          {"FreeeSettlement", "みずほ銀行"}, {"FreeeCashSettlement", "手許現金"}};
+    std::vector<KeyCase<C>> c;
+    for (const auto& [key, value] : values) {
+      const std::string k = key;
+      c.push_back(KeyCase<C>{key, value,
+                             [k](C& conf, const std::string& v) {
+                               qm::JournalSettings j = conf.Journal();
+                               ASSERT_TRUE(qm::SetJournalSettingText(j, k, v)) << k;
+                               conf.SetJournal(j);
+                             },
+                             [k](const C& conf) { return qm::JournalSettingText(conf.Journal(), k); }});
+    }
+    return c;
+  }();
+  return cases;
+}
+
 using P = TMxCampanyInfo;
 
 #define SIZE(key, Prop)                                                          \
@@ -219,6 +244,7 @@ TEST(SettingKeys, TheFixtureReadsIntoTheRightFields) {
   c.LoadConfig(f.file("conf.ini"));
   for (const auto& k : SettingCases()) EXPECT_EQ(k.get(c), k.value) << k.key;
   for (const auto& k : CostRateCases()) EXPECT_EQ(k.get(c), k.value) << k.key;
+  for (const auto& k : JournalCases()) EXPECT_EQ(k.get(c), k.value) << k.key;
 }
 
 TEST(SettingKeys, SavingWritesTheFixtureByteForByte) {
@@ -226,6 +252,7 @@ TEST(SettingKeys, SavingWritesTheFixtureByteForByte) {
   TMxConfigInfo c = Defaults(f);
   for (const auto& k : SettingCases()) k.set(c, k.value);
   for (const auto& k : CostRateCases()) k.set(c, k.value);
+  for (const auto& k : JournalCases()) k.set(c, k.value);
   c.SaveConfig(f.file("conf.ini"));
   // FAX_TITLE belongs to whoever edits the file by hand.
   const std::string expected =
@@ -260,28 +287,34 @@ TEST(SettingKeys, EachFieldWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsField) {
   }
 }
 
-TEST(SettingKeys, EachCostRateWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsRate) {
-  Folder f;
+// One key of a section changed through its field changes only that key, and a file with
+// only that key reads only into that field.
+void ExpectEachKeyOnItsOwn(const Folder& f, const char* section, const std::vector<KeyCase<C>>& cases) {
   const TMxConfigInfo defaults = Defaults(f);
   defaults.SaveConfig(f.file("base.ini"));
-  const auto base = qmtest::SectionValues(qm::IniFile::Load(f.file("base.ini")), "COST_RATES");
-  EXPECT_EQ(base.size(), CostRateCases().size());
-  for (const auto& k : CostRateCases()) {
+  const auto base = qmtest::SectionValues(qm::IniFile::Load(f.file("base.ini")), section);
+  EXPECT_EQ(base.size(), cases.size());
+  for (const auto& k : cases) {
     TMxConfigInfo one = Defaults(f);
     k.set(one, k.value);
     one.SaveConfig(f.file("one.ini"));
-    EXPECT_EQ(qmtest::ChangedKeys(base, qmtest::SectionValues(qm::IniFile::Load(f.file("one.ini")), "COST_RATES")),
+    EXPECT_EQ(qmtest::ChangedKeys(base, qmtest::SectionValues(qm::IniFile::Load(f.file("one.ini")), section)),
               std::vector<std::string>{k.key});
     qm::IniFile ini;
-    ini.WriteString("COST_RATES", k.key, k.value);
+    ini.WriteString(section, k.key, k.value);
     ini.Save(f.file("read.ini"));
     TMxConfigInfo read(f.img());
     read.LoadConfig(f.file("read.ini"));
-    for (const auto& other : CostRateCases()) {
+    for (const auto& other : cases) {
       if (other.key == k.key) EXPECT_EQ(other.get(read), k.value) << k.key;
       else EXPECT_EQ(other.get(read), other.get(defaults)) << other.key << " changed by " << k.key;
     }
   }
+}
+
+TEST(SettingKeys, EachCostRateWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsRate) {
+  Folder f;
+  ExpectEachKeyOnItsOwn(f, "COST_RATES", CostRateCases());
   // A value that is no rate keeps the default.
   qm::IniFile ini;
   ini.WriteString("COST_RATES", "Pension", "九");
@@ -290,6 +323,24 @@ TEST(SettingKeys, EachCostRateWritesOnlyItsOwnKeyAndEachKeyReadsOnlyIntoItsRate)
   TMxConfigInfo bad(f.img());
   bad.LoadConfig(f.file("bad.ini"));
   EXPECT_EQ(bad.DefaultCostRates(), qm::CostRates::Defaults());
+}
+
+TEST(SettingKeys, EachJournalKeyWritesOnlyItsOwnKeyAndReadsOnlyIntoItsField) {
+  Folder f;
+  ExpectEachKeyOnItsOwn(f, "JOURNAL", JournalCases());
+  // A flag that is neither 0 nor 1 keeps its default; the construction pair is one choice.
+  qm::IniFile ini;
+  ini.WriteString("JOURNAL", "TaxIncludedBooks", "yes");
+  ini.Save(f.file("bad.ini"));
+  TMxConfigInfo bad(f.img());
+  bad.LoadConfig(f.file("bad.ini"));
+  EXPECT_EQ(bad.Journal(), qm::JournalSettings());
+  qm::JournalSettings j;
+  EXPECT_FALSE(qm::UsesConstructionAccounts(j));
+  qm::UseConstructionAccounts(j);
+  EXPECT_EQ(qm::JournalSettingText(j, "SalesDebit") + "/" + qm::JournalSettingText(j, "SalesCredit"),
+            "完成工事未収入金/完成工事高");
+  EXPECT_TRUE(qm::UsesConstructionAccounts(j));
 }
 
 TEST(CompanyKeys, TheFixtureReadsIntoTheRightProfilesAndFields) {
