@@ -15,6 +15,7 @@
 #include "cli/issued_commands.h"
 #include "cli/line_commands.h"
 #include "cli/master_commands.h"
+#include "cli/money_commands.h"
 #include "cli/front/front.h"
 #include "cli/front/ls_command.h"
 #include "cli/front/messages.h"
@@ -66,6 +67,11 @@ const std::vector<Command>& Commands() {
        EInvoiceCommand, true},
       {"issued", kIssuedSynopsis, msg::kIssuedSummary, 1,
        {"--from", "--to", "--min", "--max", "--customer", "--kind"}, IssuedCommand, true},
+      {"receivables", kReceivablesSynopsis, msg::kReceivablesSummary, 0,
+       {"--customer", "--status", "--overdue", "--asof", "--reason"}, ReceivablesCommand, true},
+      {"payments", kPaymentsSynopsis, msg::kPaymentsSummary, 1,
+       {"--date", "--amount", "--fee", "--method", "--memo", "--customer", "--from", "--to"}, PaymentsCommand, true},
+      {"journal", kJournalSynopsis, msg::kJournalSummary, 2, {"--from", "--to", "--only", "--again"}, JournalCommand},
       {"totalclaim", "qm totalclaim (--per-file|--per-line) OUT.QM1 NAME... [--comment TEXT] [--rate R]",
        msg::kTotalClaimSummary, 2, {"--per-file", "--per-line", "--comment", "--rate"}, TotalClaimCommand, true},
       {"export-lines", "qm export-lines FILE.QM1 OUT.csv [--rate R]", msg::kExportLinesSummary, 2, {"--rate"},

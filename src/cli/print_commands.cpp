@@ -319,6 +319,10 @@ void EInvoiceCommand(const Invocation& in) {
   CliJob cli(in, true, kEInvoiceSynopsis);
   einvoice::Request request = einvoice::RequestOf(cli.job);
   request.period = period;
+  // A document read from JSON has no file of its own; the file it was read from names it,
+  // as a saved document's name does.
+  if (request.documentName.empty())
+    request.documentName = QFileInfo(QString::fromStdString(in.args.operands.at(1))).completeBaseName().toStdString();
   if (buyer) {
     request.buyerEndpoint = buyer;
   } else {

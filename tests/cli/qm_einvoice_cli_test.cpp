@@ -98,4 +98,16 @@ TEST_F(QmEInvoiceTest, EveryRefusalIsOneLineAndWritesNothing) {
 }
 
 }  // namespace
+TEST_F(QmEInvoiceTest, ADocumentWithoutSlipNumberIsIdentifiedByItsFileName) {
+  // The same invoice without a number, saved and as JSON: each file's name is the ID.
+  Write("工事A.json", R"({"CustomerInfo": {"CustomerName1": "山田建設株式会社"},
+    "SlipDateStrYY": "令和08", "SlipDateStrMM": "12", "SlipDateStrDD": "10", "Lines": [{"Name": "a", "TotalPrice": 1000}]})");
+  ASSERT_EQ(Run({"build", "工事A.json", "工事B.QM1", "--calc"}).exit, 0);
+  for (const auto& [input, id] : {std::pair{"工事A.json", "工事A"}, std::pair{"工事B.QM1", "工事B"}}) {
+    const CliResult r = Run({"einvoice", "tcSeikyu", input, "x.xml", "--buyer-endpoint", "0188:3210987654321"});
+    ASSERT_EQ(r.exit, 0) << input << ": " << r.err.toStdString();
+    EXPECT_EQ(ParseXml(Read("x.xml").toStdString()).Find("cbc:ID")->text, id);
+  }
+}
+
 }  // namespace qmtest

@@ -20,6 +20,8 @@ constexpr OptionSpec kOptions[] = {
     {"--proxy", true}, {"--map", true}, {"--fonts", true},
     {"--no-archive", false}, {"--from", true}, {"--to", true}, {"--min", true}, {"--max", true},
     {"--customer", true}, {"--kind", true}, {"--buyer-endpoint", true}, {"--period", true}, {"--apply", true},
+    {"--status", true}, {"--overdue", false}, {"--asof", true}, {"--date", true}, {"--amount", true},
+    {"--fee", true}, {"--method", true}, {"--memo", true}, {"--reason", true}, {"--only", true}, {"--again", false},
 };
 
 const OptionSpec* FindOption(const std::string& name) {

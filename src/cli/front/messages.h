@@ -49,6 +49,16 @@ inline constexpr const char* kIssuedSummary =
     "金額 --min/--max、取引先 --customer、書類 --kind、組み合わせ可、範囲は端を含む）に合う記録を古い順に JSON で表示し、"
     "export は同じ記録を CSV（Shift-JIS、CR LF、見出し行）に書き出し、verify は全 PDF と記録の連鎖を確かめます"
     "（問題があれば終了コード 1）。";
+inline constexpr const char* kReceivablesSummary =
+    "発行した請求書・請求明細書・合計請求書の売掛金を取引日の順に JSON で表示します（訂正の続きは 1 件、既定は未回収の"
+    "もの：--status open。--overdue は --asof（既定は今日）に期日を過ぎて残高のあるものだけ）。due ID 日付 で期日を変更し、"
+    "close ID --reason 理由 で入金なしに対象外にします。";
+inline constexpr const char* kPaymentsSummary =
+    "入金を記録します。add ID は記録番号 ID の売掛金に入金を加え（--fee は先方負担で差し引かれた振込手数料）、"
+    "reverse は入金を取り消す記録を加え、ls は入金を日付の順に JSON で表示します。記録は変更も削除もされません。";
+inline constexpr const char* kJournalSummary =
+    "期間（--from/--to、端を含む）の売上と入金の仕訳を会計ソフトの取込形式（yayoi 弥生会計、freee、mf マネーフォワード）"
+    "で OUT.csv に書き出します。同じ形式で出力済みの仕訳は除きます（--again で再出力）。--only sales|payments で片方だけ。";
 inline constexpr const char* kTotalClaimSummary =
     "保存フォルダーの見積ファイル NAME（拡張子なし、指定の順）から合計請求書を作成して OUT.QM1 に保存します。"
     "--per-file はファイル単位、--per-line は各行単位で集計します。";
@@ -174,6 +184,27 @@ inline std::string BadIssuedCommand(const std::string& text) {
 inline std::string BadIssuedDate(const std::string& option, const std::string& text) {
   return option + " の「" + text + "」は日付（2026-12-10 や 令和8年12月10日）で指定してください。";
 }
+inline std::string BadMoneyId(const std::string& text) { return "「" + text + "」は番号（1 以上の整数）ではありません。"; }
+inline std::string BadMoneyDate(const std::string& text) {
+  return "「" + text + "」は日付（2026-12-10 や 令和8年12月10日）ではありません。";
+}
+inline std::string MissingMoneyOption(const std::string& option) { return option + " を指定してください。"; }
+inline std::string BadReceivableStatus(const std::string& text) {
+  return "--status の「" + text + "」は unpaid, partial, paid, overpaid, closed, open, all のどれでもありません。";
+}
+inline std::string BadPayMethod(const std::string& text) {
+  return "--method の「" + text + "」は transfer, cash, offset, other のどれでもありません。";
+}
+inline std::string BadMoneySubcommand(const std::string& text, const std::string& command, const std::string& choices) {
+  return "「" + text + "」は qm " + command + " の " + choices + " のどれでもありません。";
+}
+inline std::string BadJournalFormat(const std::string& text) {
+  return "「" + text + "」は qm journal の yayoi, freee, mf のどれでもありません。";
+}
+inline std::string BadJournalOnly(const std::string& text) {
+  return "--only の「" + text + "」は sales か payments で指定してください。";
+}
+inline std::string JournalRangeBackwards() { return "--to の日付が --from より前です。"; }
 inline std::string BadIssuedAmount(const std::string& option, const std::string& text) {
   return option + " の「" + text + "」は金額の数値で指定してください。";
 }
