@@ -46,6 +46,17 @@ void UseConstructionAccounts(JournalSettings& settings) {
   settings.salesCredit = kConstructionCredit;
 }
 
+void UseGeneralAccounts(JournalSettings& settings) {
+  const JournalSettings defaults;
+  settings.salesDebit = defaults.salesDebit;
+  settings.salesCredit = defaults.salesCredit;
+}
+
+bool IsJournalFlag(std::string_view key) {
+  const Field* f = FieldOf(key);
+  return f && std::holds_alternative<bool JournalSettings::*>(f->member);
+}
+
 bool UsesConstructionAccounts(const JournalSettings& settings) {
   return settings.salesDebit == kConstructionDebit && settings.salesCredit == kConstructionCredit;
 }

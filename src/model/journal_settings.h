@@ -34,11 +34,15 @@ struct JournalSettings {
 inline constexpr const char* kConstructionDebit = "完成工事未収入金";
 inline constexpr const char* kConstructionCredit = "完成工事高";
 void UseConstructionAccounts(JournalSettings& settings);
+// The usual pair: 売掛金 / 売上高.
+void UseGeneralAccounts(JournalSettings& settings);
 bool UsesConstructionAccounts(const JournalSettings& settings);
 
 // The keys of [JOURNAL] in file order; each value as the file holds it.
 const std::vector<std::string>& JournalSettingKeys();
 std::string JournalSettingText(const JournalSettings& settings, std::string_view key);
+// Whether the key holds a flag ("0" or "1") rather than a text.
+bool IsJournalFlag(std::string_view key);
 // False for an unknown key or a flag that is neither "0" nor "1".
 bool SetJournalSettingText(JournalSettings& settings, std::string_view key, std::string_view text);
 

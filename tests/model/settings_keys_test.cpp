@@ -123,7 +123,7 @@ const std::vector<KeyCase<C>>& CostRateCases() {
 const std::vector<KeyCase<C>>& JournalCases() {
   static const std::vector<KeyCase<C>> cases = [] {
     const std::pair<const char*, const char*> values[] = {
-        {"SalesDebit", "完成工事未収入金"}, {"SalesCredit", "完成工事高"},   {"DepositAccount", "当座預金"},
+        {"SalesDebit", "工事未収金"},       {"SalesCredit", "工事売上"},     {"DepositAccount", "当座預金"},
         {"CashAccount", "小口現金"},        {"OffsetAccount", "未払金"},     {"FeeAccount", "雑費"},
         {"CustomerSubAccount", "0"},        {"TaxStandard", "課税売上10%A"}, {"TaxReduced", "課税売上8%B"},
         {"TaxTaxless", "非課税売上C"},      {"TaxOutside", "不課税"},        {"TaxFee", "課対仕入10%D"},

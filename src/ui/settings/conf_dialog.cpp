@@ -89,6 +89,25 @@ constexpr std::array<std::pair<NameGet, NameSet>, C::kImgMaxRegistCount> kStampN
     {&C::NatsuinName6, &C::SetNatsuinName6},
 }};
 
+// The captions of the 仕訳 tab, in the order of [JOURNAL].
+const std::pair<const char*, const char*> kJournalCaptions[] = {
+    {"SalesDebit", "売上の借方科目"},
+    {"SalesCredit", "売上の貸方科目"},
+    {"DepositAccount", "入金（振込・その他）の科目"},
+    {"CashAccount", "入金（現金）の科目"},
+    {"OffsetAccount", "入金（相殺）の科目"},
+    {"FeeAccount", "振込手数料の科目"},
+    {"CustomerSubAccount", "得意先を補助科目にする"},
+    {"TaxStandard", "税区分（標準税率）"},
+    {"TaxReduced", "税区分（軽減税率）"},
+    {"TaxTaxless", "税区分（非課税）"},
+    {"TaxOutside", "税区分（入金・売掛金）"},
+    {"TaxFee", "税区分（振込手数料）"},
+    {"TaxIncludedBooks", "税込経理（オフ：税抜経理）"},
+    {"FreeeSettlement", "freee の決済口座"},
+    {"FreeeCashSettlement", "freee の決済口座（現金）"},
+};
+
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
   auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
   c->setObjectName(name);
@@ -118,6 +137,7 @@ TFormConf::TFormConf(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(HeadingTab(), QStringLiteral("印刷見出し"));
   PageControl->addTab(StampTab(), QStringLiteral("捺印"));
   PageControl->addTab(CostRatesTab(), QStringLiteral("材料費等"));
+  PageControl->addTab(JournalTab(), QStringLiteral("仕訳"));
   v->addWidget(PageControl, 1);
   BtnOk = DialogButton(this, "BtnOk", "OK");
   BtnCancel = DialogButton(this, "BtnCancel", "キャンセル");
@@ -289,6 +309,60 @@ QWidget* TFormConf::CostRatesTab() {
   return page;
 }
 
+QWidget* TFormConf::JournalTab() {
+  auto* page = new QWidget(this);
+  auto* grid = new QGridLayout(page);
+  int row = 0;
+  for (const auto& [key, caption] : kJournalCaptions) {
+    const QString name = QStringLiteral("Journal") + QString::fromUtf8(key);
+    QWidget* control = nullptr;
+    if (IsJournalFlag(key)) {
+      control = Check(page, name.toUtf8().constData(), caption);
+      grid->addWidget(control, row, 0, 1, 2);
+    } else {
+      grid->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0);
+      control = TextField(page, name.toUtf8().constData());
+      grid->addWidget(control, row, 1);
+    }
+    JournalControls[key] = control;
+    ++row;
+  }
+  // One click for either pair of sales accounts.
+  auto* pair = new QHBoxLayout;
+  BtnJournalConstruction = DialogButton(page, "BtnJournalConstruction", "建設業の科目（完成工事未収入金／完成工事高）");
+  BtnJournalGeneral = DialogButton(page, "BtnJournalGeneral", "一般の科目（売掛金／売上高）");
+  const auto setPair = [this](void (*use)(JournalSettings&)) {
+    JournalSettings j = ReadJournal();
+    use(j);
+    ShowJournal(j);
+  };
+  connect(BtnJournalConstruction, &QPushButton::clicked, this, [setPair] { setPair(UseConstructionAccounts); });
+  connect(BtnJournalGeneral, &QPushButton::clicked, this, [setPair] { setPair(UseGeneralAccounts); });
+  pair->addWidget(BtnJournalConstruction);
+  pair->addWidget(BtnJournalGeneral);
+  pair->addStretch();
+  grid->addLayout(pair, row, 0, 1, 2);
+  grid->setRowStretch(++row, 1);
+  return page;
+}
+
+void TFormConf::ShowJournal(const JournalSettings& settings) {
+  for (const auto& [key, control] : JournalControls) {
+    const QString text = Q(JournalSettingText(settings, key));
+    if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(text == "1");
+    else if (auto* field = qobject_cast<QLineEdit*>(control)) field->setText(text);
+  }
+}
+
+JournalSettings TFormConf::ReadJournal() const {
+  JournalSettings settings;
+  for (const auto& [key, control] : JournalControls) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) SetJournalSettingText(settings, key, box->isChecked() ? "1" : "0");
+    else if (auto* field = qobject_cast<QLineEdit*>(control)) SetJournalSettingText(settings, key, field->text().toStdString());
+  }
+  return settings;
+}
+
 ModalResult TFormConf::ShowModal(TMxConfigInfo& config) {
   config_ = &config;
   InitConf();
@@ -307,6 +381,7 @@ void TFormConf::InitConf() {
   ShapeLineColorOdd->SetColour(c.LineColorOdd());
   ShapeLineColorEven->SetColour(c.LineColorEven());
   CostRates->Show(c.DefaultCostRates());
+  ShowJournal(c.Journal());
   for (int n = 0; n < C::kImgMaxRegistCount; ++n) {
     EdtNatsuin[n]->setText(Q((c.*kStampNames[static_cast<std::size_t>(n)].first)()));
     ImgPStamp[n]->SetPicture(c.ImgStamp(n));
@@ -343,6 +418,7 @@ void TFormConf::OkClick() {
   c.SetLineColorOdd(ShapeLineColorOdd->Colour());
   c.SetLineColorEven(ShapeLineColorEven->Colour());
   c.SetDefaultCostRates(*rates.rates);
+  c.SetJournal(ReadJournal());
   CloseWith(*this, ModalResult::Ok);
 }
 

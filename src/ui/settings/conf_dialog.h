@@ -1,11 +1,13 @@
 #pragma once
-// 動作環境の設定: the operating settings in five tabs — basic settings, the titles and
-// greetings of each document, the printed headings, the six seals and the rates a new
-// document's cost breakdown starts with. The dialog changes the settings only on OK,
+// 動作環境の設定: the operating settings in six tabs — basic settings, the titles and
+// greetings of each document, the printed headings, the six seals, the rates a new
+// document's cost breakdown starts with and the accounts of the journal files. The dialog changes the settings only on OK,
 // after every field has been checked.
 #include <QDialog>
 
 #include <array>
+#include <map>
+#include <string>
 
 #include "model/config_info.h"
 #include "ui/common/modal_result.h"
@@ -61,6 +63,10 @@ class TFormConf : public QDialog {
   std::array<QLineEdit*, TMxConfigInfo::kImgMaxRegistCount> EdtNatsuin{};
   std::array<QPushButton*, TMxConfigInfo::kImgMaxRegistCount> BtnStampAdd{}, BtnStampDelete{};
   CostRatesEditor* CostRates = nullptr;
+  // The 仕訳 tab: one control per key of [JOURNAL] (a line edit, or a box for a flag),
+  // named "Journal<key>"; the two buttons set the sales accounts' pair.
+  std::map<std::string, QWidget*> JournalControls;
+  QPushButton *BtnJournalConstruction = nullptr, *BtnJournalGeneral = nullptr;
   QPushButton *BtnOk = nullptr, *BtnCancel = nullptr;
 
  private:
@@ -69,6 +75,9 @@ class TFormConf : public QDialog {
   QWidget* HeadingTab();
   QWidget* StampTab();
   QWidget* CostRatesTab();
+  QWidget* JournalTab();
+  void ShowJournal(const JournalSettings& settings);
+  JournalSettings ReadJournal() const;
 
   TMxConfigInfo* config_ = nullptr;
 };

@@ -110,7 +110,7 @@ struct ConfCase {
 };
 
 // The sections the dialog writes: each case changes one key of one of them.
-const char* const kConfSections[] = {"SETTING", "COST_RATES"};
+const char* const kConfSections[] = {"SETTING", "COST_RATES", "JOURNAL"};
 
 std::vector<ConfCase> ConfCases(qmtest::ScriptedMessages& messages) {
   std::vector<ConfCase> cases = {
@@ -189,6 +189,17 @@ std::vector<ConfCase> ConfCases(qmtest::ScriptedMessages& messages) {
                          base->setCurrentIndex(1 - base->currentIndex());
                      },
                      "COST_RATES"});
+  // The journal's accounts and texts: a field takes a new text, a box turns.
+  for (const std::string& key : qm::JournalSettingKeys())
+    cases.push_back({key.c_str(),
+                     [key](TFormConf& d) {
+                       QWidget* control = d.findChild<QWidget*>(QString::fromStdString("Journal" + key));
+                       ASSERT_NE(control, nullptr) << key;
+                       ASSERT_EQ(d.JournalControls.at(key), control) << key;
+                       if (auto* field = qobject_cast<QLineEdit*>(control)) field->setText("新" + QString::fromStdString(key));
+                       else if (auto* box = qobject_cast<QCheckBox*>(control)) box->toggle();
+                     },
+                     "JOURNAL"});
   return cases;
 }
 
@@ -196,7 +207,8 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
   // An opening that changes nothing writes the values it read.
   Conf([](TFormConf& d) {
     EXPECT_EQ(d.windowTitle(), "動作環境の設定");
-    EXPECT_EQ(d.PageControl->count(), 5);
+    EXPECT_EQ(d.PageControl->count(), 6);
+    EXPECT_EQ(d.PageControl->tabText(5), "仕訳");
     EXPECT_EQ(d.EdtTax->text(), "8.5");
     EXPECT_EQ(d.EdtEstTitle->text(), "見積T");
     EXPECT_EQ(d.CBPdfEmbedFonts->text(), "PDFにフォントを埋め込む");
@@ -213,6 +225,7 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
         << section;
   }
   EXPECT_EQ(baseline["COST_RATES"].size(), qm::CostRateKeys().size());
+  EXPECT_EQ(baseline["JOURNAL"].size(), qm::JournalSettingKeys().size());
   const std::string baselineBytes = ReadWholeFile(Conf());
 
   for (const ConfCase& c : ConfCases(messages_)) {
@@ -231,6 +244,26 @@ TEST_F(SettingsTest, EachConfControlChangesExactlyItsOwnKey) {
     EXPECT_EQ(Section("CAMPANY_INFO0"), qmtest::SectionValues(IniFile::FromBytes(fixture_), "CAMPANY_INFO0")) << c.key;
   }
   EXPECT_TRUE(messages_.colours.empty());
+}
+
+TEST_F(SettingsTest, EachSalesAccountsButtonSetsBothAccountsOfItsPair) {
+  const struct {
+    const char* button;
+    const char* debit;
+    const char* credit;
+  } cases[] = {{"BtnJournalConstruction", "完成工事未収入金", "完成工事高"}, {"BtnJournalGeneral", "売掛金", "売上高"}};
+  const auto before = Section("JOURNAL");
+  for (const auto& c : cases) {
+    Conf([&c](TFormConf& d) {
+      Child<QPushButton>(d, c.button)->click();
+      d.BtnOk->click();
+    });
+    const auto after = Section("JOURNAL");
+    EXPECT_EQ(qmtest::ChangedKeys(before, after), (std::vector<std::string>{"SalesCredit", "SalesDebit"})) << c.button;
+    EXPECT_EQ(after.at("SalesDebit"), c.debit);
+    EXPECT_EQ(after.at("SalesCredit"), c.credit);
+    EXPECT_EQ(window_->Session().Config().Journal().salesDebit, c.debit);
+  }
 }
 
 TEST_F(SettingsTest, CancelChangesNothingAndTheNextOpeningShowsTheSavedValues) {
