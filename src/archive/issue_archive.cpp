@@ -1,5 +1,7 @@
 #include "archive/issue_archive.h"
 
+#include "archive/archive_chain.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,43 +27,10 @@ namespace {
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 
-// Reasons a record fails verification.
-constexpr const char* kPdfMissing = "PDFがありません";
-constexpr const char* kPdfAltered = "PDFが変更されています";
-constexpr const char* kRecordAltered = "記録が変更されています";
-constexpr const char* kChainBroken = "前の記録とつながっていません";
-constexpr const char* kRecordDeleted = "記録が削除されています";
-constexpr const char* kPdfWithoutRecord = "記録のないPDFです";
+using namespace verify_reason;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QVariant& v) { return v.toString().toStdString(); }
-
-// The record as hashed: every field but the hash, one a line, in a fixed order.
-std::string Canonical(const IssuedRecord& r) {
-  std::string out;
-  const auto add = [&out](const std::string& field) {
-    out += field;
-    out += '\n';
-  };
-  add(std::to_string(r.id));
-  add(r.issuedAt.toString(kTimeFormat).toStdString());
-  add(r.slipDate.toString(kDateFormat).toStdString());
-  add(std::to_string(static_cast<int>(r.kind)));
-  add(r.slipNo);
-  add(r.customer);
-  add(r.customerCode);
-  add(std::to_string(r.total.Raw()));
-  add(std::to_string(r.tax.Raw()));
-  add(r.registNo);
-  add(ViaName(r.via));
-  add(r.target);
-  add(r.source);
-  add(r.file);
-  add(r.sha256);
-  add(r.corrects ? std::to_string(*r.corrects) : std::string());
-  add(r.previous);
-  return out;
-}
 
 std::string FileSafe(const std::string& text) {
   // Characters no file system of the user's takes, and control characters, become "_".
@@ -184,8 +153,19 @@ struct IssueArchive::Db {
   }
 };
 
+namespace {
+
+// The archive's paths are made from the folder's absolute path, so that what a record
+// names does not depend on how the data folder was given.
+std::string AbsoluteRoot(const DataFolder& folder) {
+  const std::string root = QDir::cleanPath(QDir(Q(folder.Root())).absolutePath()).toStdString();
+  return root.ends_with('/') ? root : root + "/";
+}
+
+}  // namespace
+
 IssueArchive::IssueArchive(const DataFolder& folder, const Clock& clock)
-    : folder_(folder.Root() + "issued/"), dataRoot_(folder.Root()), clock_(clock) {}
+    : folder_(AbsoluteRoot(folder) + "issued/"), dataRoot_(AbsoluteRoot(folder)), clock_(clock) {}
 
 IssueArchive::~IssueArchive() = default;
 
@@ -216,9 +196,22 @@ IssueArchive::Db& IssueArchive::Open() const {
            "CREATE INDEX IF NOT EXISTS issued_slip_date ON issued (slip_date)",
            "CREATE INDEX IF NOT EXISTS issued_total ON issued (total)",
            "CREATE INDEX IF NOT EXISTS issued_kind_slip ON issued (kind, slip_no)",
+           "CREATE INDEX IF NOT EXISTS issued_corrects ON issued (corrects)",
+           "CREATE TABLE IF NOT EXISTS entries ("
+           " id INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT NOT NULL, after_id INTEGER NOT NULL, type TEXT NOT NULL,"
+           " record INTEGER, date TEXT NOT NULL, amount INTEGER NOT NULL, fee INTEGER NOT NULL, method TEXT NOT NULL,"
+           " memo TEXT NOT NULL, reverses INTEGER, keys TEXT NOT NULL, previous TEXT NOT NULL, hash TEXT NOT NULL)",
+           "CREATE INDEX IF NOT EXISTS entries_record ON entries (record)",
        })
     if (!q.exec(QString::fromLatin1(sql)))
       throw Error("発行控えの索引 " + IndexPath() + " を使えません（" + Qerror(q) + "）");
+  // An index made before records kept their per-rate figures gains the column; its
+  // records read with none and keep their hashes.
+  bool hasRates = false;
+  q.exec(QStringLiteral("PRAGMA table_info(issued)"));
+  while (q.next()) hasRates = hasRates || q.value(1).toString() == QLatin1String("rates");
+  if (!hasRates && !q.exec(QStringLiteral("ALTER TABLE issued ADD COLUMN rates TEXT NOT NULL DEFAULT ''")))
+    throw Error("発行控えの索引 " + IndexPath() + " を使えません（" + Qerror(q) + "）");
   db_ = std::move(db);
   return *db_;
 }
@@ -227,7 +220,9 @@ namespace {
 
 constexpr const char* kColumns =
     "id, issued_at, slip_date, kind, slip_no, customer, customer_code, total, tax, regist_no, via, target, source, "
-    "file, sha256, corrects, previous, hash";
+    "file, sha256, corrects, previous, hash, rates";
+constexpr const char* kEntryColumns =
+    "id, at, after_id, type, record, date, amount, fee, method, memo, reverses, keys, previous, hash";
 
 // "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read by hand: QDateTime::fromString with a format
 // costs more than the rest of a record together.
@@ -273,27 +268,104 @@ IssuedRecord RecordOf(const QSqlQuery& q) {
   if (!q.value(15).isNull()) r.corrects = q.value(15).toLongLong();
   r.previous = S(q.value(16));
   r.hash = S(q.value(17));
+  r.rates = RatesOf(S(q.value(18)));
   return r;
 }
 
+std::optional<std::int64_t> OptionalId(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toLongLong();
+}
+
+QVariant Bound(const std::optional<std::int64_t>& id) {
+  return id ? QVariant(static_cast<qlonglong>(*id)) : QVariant();
+}
+
+EntryRow EntryOf(const QSqlQuery& q) {
+  EntryRow e;
+  e.id = q.value(0).toLongLong();
+  e.at = DateTimeOf(q.value(1).toString());
+  e.after = q.value(2).toLongLong();
+  e.type = S(q.value(3));
+  e.record = OptionalId(q.value(4));
+  e.date = DateOf(q.value(5).toString());
+  e.amount = Currency::FromRaw(q.value(6).toLongLong());
+  e.fee = Currency::FromRaw(q.value(7).toLongLong());
+  e.method = S(q.value(8));
+  e.memo = S(q.value(9));
+  e.reverses = OptionalId(q.value(10));
+  e.keys = S(q.value(11));
+  e.previous = S(q.value(12));
+  e.hash = S(q.value(13));
+  return e;
+}
+
+QDateTime WholeSeconds(QDateTime at) {
+  at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+  return at;
+}
+
+// The highest number a table ever gave, a deleted row's too.
+std::int64_t LastNumber(QSqlDatabase& db, const char* table) {
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0),"
+                        " COALESCE((SELECT MAX(id) FROM %1), 0))")
+             .arg(QLatin1String(table)));
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// One write: BEGIN IMMEDIATE takes the write lock at once, so what is checked inside
+// holds until the commit; an exception rolls it back.
+class Transaction {
+ public:
+  Transaction(QSqlDatabase& db, const std::function<void(const std::string&)>& fail) : db_(db), fail_(fail) {
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail_(Qerror(q));
+  }
+  ~Transaction() {
+    if (open_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("COMMIT"))) fail_(Qerror(q));
+    open_ = false;
+  }
+
+ private:
+  QSqlDatabase& db_;
+  const std::function<void(const std::string&)>& fail_;
+  bool open_ = true;
+};
+
 }  // namespace
+
+std::string IssueArchive::LastHash(Db& db) const {
+  // The last row in chain order: the last entry when it came after the last record.
+  QSqlQuery q(db.db);
+  q.exec(QStringLiteral("SELECT id, hash FROM issued ORDER BY id DESC LIMIT 1"));
+  const std::int64_t record = q.next() ? q.value(0).toLongLong() : 0;
+  std::string hash = record ? S(q.value(1)) : std::string();
+  q.exec(QStringLiteral("SELECT after_id, hash FROM entries ORDER BY id DESC LIMIT 1"));
+  if (q.next() && q.value(0).toLongLong() >= record) hash = S(q.value(1));
+  return hash;
+}
 
 IssuedRecord IssueArchive::Archive(const IssueFacts& f, const std::string& pdf) {
   Db& db = Open();
   QSqlQuery q(db.db);
-  const auto fail = [&](const std::string& why) -> void { throw Error("発行控えを保存できません（" + why + "）"); };
-  if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(Qerror(q));
+  const std::function<void(const std::string&)> fail = [](const std::string& why) {
+    throw Error("発行控えを保存できません（" + why + "）");
+  };
   std::string written;
   try {
+    Transaction transaction(db.db, fail);
     IssuedRecord r;
     // The next number: one past every number ever given, a deleted record's too.
-    q.exec(QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'issued'), 0),"
-                          " COALESCE((SELECT MAX(id) FROM issued), 0))"));
-    r.id = (q.next() ? q.value(0).toLongLong() : 0) + 1;
-    q.exec(QStringLiteral("SELECT hash FROM issued ORDER BY id DESC LIMIT 1"));
-    r.previous = q.next() ? S(q.value(0)) : std::string();
-    r.issuedAt = clock_.Now();
-    r.issuedAt.setTime(QTime(r.issuedAt.time().hour(), r.issuedAt.time().minute(), r.issuedAt.time().second()));
+    r.id = LastNumber(db.db, "issued") + 1;
+    r.previous = LastHash(db);
+    r.issuedAt = WholeSeconds(clock_.Now());
     r.slipDate = f.slipDate.isValid() ? f.slipDate : r.issuedAt.date();
     r.kind = f.kind;
     r.slipNo = f.slipNo;
@@ -305,10 +377,16 @@ IssuedRecord IssueArchive::Archive(const IssueFacts& f, const std::string& pdf) 
     r.via = f.via;
     r.target = f.target;
     r.source = f.source;
-    if (!r.slipNo.empty()) {
-      q.prepare(QStringLiteral("SELECT id FROM issued WHERE kind = ? AND slip_no = ? ORDER BY id DESC LIMIT 1"));
+    r.rates = f.rates;
+    // A document is known by its kind and slip number; one without a number by the file
+    // it was saved as. One never saved and never numbered corrects nothing.
+    if (!r.slipNo.empty() || !r.source.empty()) {
+      q.prepare(r.slipNo.empty() ? QStringLiteral("SELECT id FROM issued WHERE kind = ? AND slip_no = '' AND source = ?"
+                                                  " ORDER BY id DESC LIMIT 1")
+                                 : QStringLiteral("SELECT id FROM issued WHERE kind = ? AND slip_no = ?"
+                                                  " ORDER BY id DESC LIMIT 1"));
       q.addBindValue(static_cast<int>(r.kind));
-      q.addBindValue(Q(r.slipNo));
+      q.addBindValue(Q(r.slipNo.empty() ? r.source : r.slipNo));
       if (q.exec() && q.next()) r.corrects = q.value(0).toLongLong();
     }
     const std::string year = std::to_string(r.slipDate.year());
@@ -321,7 +399,7 @@ IssuedRecord IssueArchive::Archive(const IssueFacts& f, const std::string& pdf) 
     written = dataRoot_ + r.file;
     if (WriteFaultInjected(WriteStep::Write, IndexPath())) fail("書き込みに失敗しました");
     q.prepare(QStringLiteral("INSERT INTO issued (") + QString::fromLatin1(kColumns) +
-              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(static_cast<qlonglong>(r.id));
     q.addBindValue(r.issuedAt.toString(QString::fromLatin1(kTimeFormat)));
     q.addBindValue(r.slipDate.toString(QString::fromLatin1(kDateFormat)));
@@ -332,16 +410,15 @@ IssuedRecord IssueArchive::Archive(const IssueFacts& f, const std::string& pdf) 
     q.addBindValue(Q(r.registNo));
     q.addBindValue(QString::fromLatin1(ViaName(r.via)));
     for (const std::string* text : {&r.target, &r.source, &r.file, &r.sha256}) q.addBindValue(Q(*text));
-    q.addBindValue(r.corrects ? QVariant(static_cast<qlonglong>(*r.corrects)) : QVariant());
+    q.addBindValue(Bound(r.corrects));
     q.addBindValue(Q(r.previous));
     q.addBindValue(Q(r.hash));
+    q.addBindValue(Q(RatesText(r.rates)));
     if (!q.exec()) fail(Qerror(q));
     if (WriteFaultInjected(WriteStep::Sync, IndexPath())) fail("書き込みに失敗しました");
-    if (!q.exec(QStringLiteral("COMMIT"))) fail(Qerror(q));
+    transaction.Commit();
     return r;
   } catch (const std::exception& e) {
-    QSqlQuery rollback(db.db);
-    rollback.exec(QStringLiteral("ROLLBACK"));
     // The PDF of a record that was not kept was never archived.
     if (!written.empty()) QFile::remove(Q(written));
     const std::string what = e.what();
@@ -401,6 +478,120 @@ std::vector<IssuedRecord> IssueArchive::All() const {
   return out;
 }
 
+std::optional<IssuedRecord> IssueArchive::FindRecord(std::int64_t id) const {
+  QSqlQuery q(Open().db);
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) + QStringLiteral(" FROM issued WHERE id = ?"));
+  q.addBindValue(static_cast<qlonglong>(id));
+  if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
+  if (!q.next()) return std::nullopt;
+  return RecordOf(q);
+}
+
+std::vector<IssuedRecord> IssueArchive::CorrectionChain(std::int64_t id) const {
+  std::vector<IssuedRecord> chain;
+  std::optional<IssuedRecord> r = FindRecord(id);
+  if (!r) return chain;
+  std::set<std::int64_t> seen{r->id};
+  // Back to the first issue, then on to the latest correction.
+  chain.push_back(*r);
+  for (std::optional<std::int64_t> back = r->corrects; back;) {
+    std::optional<IssuedRecord> earlier = FindRecord(*back);
+    if (!earlier || !seen.insert(earlier->id).second) break;
+    back = earlier->corrects;
+    chain.insert(chain.begin(), std::move(*earlier));
+  }
+  QSqlQuery q(Open().db);
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
+            QStringLiteral(" FROM issued WHERE corrects = ? ORDER BY id LIMIT 1"));
+  for (;;) {
+    q.addBindValue(static_cast<qlonglong>(chain.back().id));
+    if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
+    if (!q.next()) break;
+    IssuedRecord next = RecordOf(q);
+    if (!seen.insert(next.id).second) break;
+    chain.push_back(std::move(next));
+  }
+  return chain;
+}
+
+EntryRow IssueArchive::Append(const std::function<EntryRow()>& make) {
+  Db& db = Open();
+  const std::function<void(const std::string&)> fail = [](const std::string& why) {
+    throw Error("入金等の記録を保存できません（" + why + "）");
+  };
+  Transaction transaction(db.db, fail);
+  EntryRow e = make();
+  QSqlQuery q(db.db);
+  e.id = LastNumber(db.db, "entries") + 1;
+  e.at = WholeSeconds(clock_.Now());
+  q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM issued"));
+  e.after = q.next() ? q.value(0).toLongLong() : 0;
+  e.previous = LastHash(db);
+  e.hash = Sha256Hex(Canonical(e));
+  if (WriteFaultInjected(WriteStep::Write, IndexPath())) fail("書き込みに失敗しました");
+  q.prepare(QStringLiteral("INSERT INTO entries (") + QString::fromLatin1(kEntryColumns) +
+            QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  q.addBindValue(static_cast<qlonglong>(e.id));
+  q.addBindValue(e.at.toString(QString::fromLatin1(kTimeFormat)));
+  q.addBindValue(static_cast<qlonglong>(e.after));
+  q.addBindValue(Q(e.type));
+  q.addBindValue(Bound(e.record));
+  q.addBindValue(e.date.isValid() ? e.date.toString(QString::fromLatin1(kDateFormat)) : QString(""));
+  q.addBindValue(static_cast<qlonglong>(e.amount.Raw()));
+  q.addBindValue(static_cast<qlonglong>(e.fee.Raw()));
+  q.addBindValue(Q(e.method));
+  q.addBindValue(Q(e.memo));
+  q.addBindValue(Bound(e.reverses));
+  q.addBindValue(Q(e.keys));
+  q.addBindValue(Q(e.previous));
+  q.addBindValue(Q(e.hash));
+  if (!q.exec()) fail(Qerror(q));
+  transaction.Commit();
+  return e;
+}
+
+namespace {
+
+std::vector<EntryRow> ReadEntries(QSqlDatabase& db, const QString& where, const QVariantList& values) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kEntryColumns) + QStringLiteral(" FROM entries") + where +
+            QStringLiteral(" ORDER BY id"));
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
+  std::vector<EntryRow> out;
+  while (q.next()) out.push_back(EntryOf(q));
+  return out;
+}
+
+// " WHERE column IN (?, ?, …)" for as many values.
+QString InList(const char* column, qsizetype count) {
+  QStringList marks;
+  for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+  return QStringLiteral(" WHERE %1 IN (%2)").arg(QLatin1String(column), marks.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+std::vector<EntryRow> IssueArchive::Entries(const std::vector<std::string>& types) const {
+  QVariantList values;
+  for (const std::string& t : types) values << Q(t);
+  return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values);
+}
+
+std::vector<EntryRow> IssueArchive::EntriesOn(const std::vector<std::int64_t>& records) const {
+  if (records.empty()) return {};
+  QVariantList values;
+  for (const std::int64_t id : records) values << static_cast<qlonglong>(id);
+  return ReadEntries(Open().db, InList("record", values.size()), values);
+}
+
+std::optional<EntryRow> IssueArchive::FindEntry(std::int64_t id) const {
+  std::vector<EntryRow> found = ReadEntries(Open().db, QStringLiteral(" WHERE id = ?"), {static_cast<qlonglong>(id)});
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
 bool IssueArchive::Empty() const {
   if (!QFile::exists(Q(IndexPath()))) return true;
   QSqlQuery q(Open().db);
@@ -412,32 +603,19 @@ void IssueArchive::Close() { db_.reset(); }
 VerifyResult IssueArchive::Verify() const {
   Db& db = Open();
   const std::vector<IssuedRecord> records = All();
-  QSqlQuery q(db.db);
-  q.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'issued'"));
-  std::int64_t last = q.next() ? q.value(0).toLongLong() : 0;
-  if (!records.empty()) last = std::max(last, records.back().id);
+  const std::vector<EntryRow> entries = Entries();
+  const std::int64_t last = LastNumber(db.db, "issued");
 
   VerifyResult result;
   result.records = static_cast<int>(records.size());
   std::set<std::string> files;
-  std::int64_t expected = 1;
-  std::string previousHash;
-  for (const IssuedRecord& r : records) {
-    bool gap = false;
-    for (; expected < r.id; ++expected) {
-      result.bad.push_back({expected, kRecordDeleted});
-      gap = true;
-    }
-    expected = r.id + 1;
-    if (Sha256Hex(Canonical(r)) != r.hash) result.bad.push_back({r.id, kRecordAltered});
-    else if (!gap && r.previous != previousHash) result.bad.push_back({r.id, kChainBroken});
-    previousHash = r.hash;
-    files.insert(r.file);
-    const std::optional<std::string> sha = FileSha256(dataRoot_ + r.file);
-    if (!sha) result.bad.push_back({r.id, kPdfMissing});
-    else if (*sha != r.sha256) result.bad.push_back({r.id, kPdfAltered});
-  }
-  for (; expected <= last; ++expected) result.bad.push_back({expected, kRecordDeleted});
+  result.bad = CheckChain(records, last, entries, LastNumber(db.db, "entries"),
+                          [&](const IssuedRecord& r, std::vector<VerifyProblem>& bad) {
+                            files.insert(r.file);
+                            const std::optional<std::string> sha = FileSha256(dataRoot_ + r.file);
+                            if (!sha) bad.push_back({r.id, kPdfMissing, 0});
+                            else if (*sha != r.sha256) bad.push_back({r.id, kPdfAltered, 0});
+                          });
 
   // A PDF no record names: a deleted record's (already said) or one put there. The PDF of
   // an issue cut short before its record was kept carries a number past the last one.
@@ -453,7 +631,7 @@ VerifyResult IssueArchive::Verify() const {
     const bool said = numbered && std::any_of(result.bad.begin(), result.bad.end(), [&](const VerifyProblem& p) {
       return p.id == id && p.reason == kRecordDeleted;
     });
-    if (!said) result.bad.push_back({0, std::string(kPdfWithoutRecord) + ": " + relative});
+    if (!said) result.bad.push_back({0, std::string(kPdfWithoutRecord) + ": " + relative, 0});
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "base/clock.h"
 #include "base/currency.h"
 #include "base/data_folders.h"
+#include "model/invoice_figures.h"
 #include "print/document_kinds.h"
 
 namespace qm::archive {
@@ -40,6 +42,7 @@ struct IssueFacts {
   IssueVia via = IssueVia::Pdf;
   std::string target;        // the printer, or the path written
   std::string source;        // the document's file name, or empty for one never saved
+  std::vector<RateFigures> rates;  // an invoice's figures per tax rate as printed
 };
 
 struct IssuedRecord {
@@ -55,8 +58,32 @@ struct IssuedRecord {
   std::string file;    // the PDF, relative to the data folder ("issued/2026/….pdf")
   std::string sha256;  // of the PDF, lower-case hexadecimal
   std::optional<std::int64_t> corrects;
-  std::string previous;  // the hash of the record before it; empty for the first
+  std::string previous;  // the hash of the row before it in the chain; empty for the first
   std::string hash;      // the hash of this record, its previous hash included
+  std::vector<RateFigures> rates;  // empty for a record kept before they were
+};
+
+// The types of entry rows.
+inline constexpr const char* kEntryPayment = "payment";
+inline constexpr const char* kEntryDue = "due";
+inline constexpr const char* kEntryClose = "close";
+inline constexpr const char* kEntryExport = "export";
+
+// A row appended beside the records, in the same chain: a payment received, a due-date
+// change, a closing, a journal export mark. The ledger (money/) gives the fields their
+// meaning; the archive only keeps, chains and verifies them.
+struct EntryRow {
+  std::int64_t id = 0;
+  QDateTime at;            // local time, whole seconds
+  std::int64_t after = 0;  // the highest record number when it was appended
+  std::string type;        // kEntryPayment, kEntryDue, kEntryClose, kEntryExport
+  std::optional<std::int64_t> record;
+  QDate date;
+  Currency amount, fee;
+  std::string method, memo;
+  std::optional<std::int64_t> reverses;
+  std::string keys;
+  std::string previous, hash;
 };
 
 // Every filter is optional; ranges include their ends. The customer matches when its
@@ -69,8 +96,9 @@ struct IssueFilter {
 };
 
 struct VerifyProblem {
-  std::int64_t id = 0;  // the record; 0 for a PDF that has none
-  std::string reason;
+  std::int64_t id = 0;  // the record; 0 for a PDF that has none and for an entry
+  std::string reason;   // an entry's names it ("…: 入金 5")
+  std::int64_t entry = 0;  // the entry row, or 0
 };
 struct VerifyResult {
   int records = 0;
@@ -105,6 +133,22 @@ class IssueArchive {
   // transaction. Throws qm::Error when either fails, and then leaves neither.
   IssuedRecord Archive(const IssueFacts& facts, const std::string& pdf);
 
+  // The record of that number, or nullopt.
+  std::optional<IssuedRecord> FindRecord(std::int64_t id) const;
+  // Every record of the correction chain the record belongs to, oldest first; empty for
+  // an unknown number.
+  std::vector<IssuedRecord> CorrectionChain(std::int64_t id) const;
+
+  // Appends an entry in one transaction: `make` runs inside it, sees the index as it is
+  // (no other copy of the program can append meanwhile) and answers the row, or throws to
+  // refuse. The archive fills in id, at, after, previous and hash.
+  EntryRow Append(const std::function<EntryRow()>& make);
+  // Every entry of those types (all when none), by id.
+  std::vector<EntryRow> Entries(const std::vector<std::string>& types = {}) const;
+  // The entries naming one of the records, by id.
+  std::vector<EntryRow> EntriesOn(const std::vector<std::int64_t>& records) const;
+  std::optional<EntryRow> FindEntry(std::int64_t id) const;
+
   // The records that pass the filter, by slip date, then by id.
   std::vector<IssuedRecord> Find(const IssueFilter& filter) const;
   // Every record, by id.
@@ -115,12 +159,13 @@ class IssueArchive {
   // opens it again.
   void Close();
 
-  // Re-reads every archived PDF and the chain of records.
+  // Re-reads every archived PDF and the chain of records and entries.
   VerifyResult Verify() const;
 
  private:
   struct Db;
   Db& Open() const;
+  std::string LastHash(Db& db) const;
   std::string folder_;
   std::string dataRoot_;
   const Clock& clock_;

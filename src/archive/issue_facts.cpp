@@ -4,6 +4,7 @@
 
 #include "base/amount_text.h"
 #include "base/era_date.h"
+#include "model/invoice_figures.h"
 #include "print/chart_texts.h"
 #include "print/qualified_invoice.h"
 
@@ -22,6 +23,9 @@ IssueFacts FromDocument(const TMxEstimateObjectList& doc, TChartType kind, const
   f.total = doc.TotalPrice();
   f.tax = doc.TotalTax();
   if (PrintsQualified(kind, registNo, company)) f.registNo = company.RegistNo();
+  // An invoice keeps its figures per rate: the journal books its sale from them.
+  if (kind == TChartType::tcSeikyu || kind == TChartType::tcSeikyuMeisai || kind == TChartType::tcGoukeiSeikyu)
+    f.rates = FiguresOf(doc).rates;
   return f;
 }
 

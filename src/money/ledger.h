@@ -119,7 +119,9 @@ struct CustomerBalance {
   Currency balance;
   int count = 0;
 };
-// By customer, then code; the grand total is the sum of the balances.
+// By customer, then code. Closed receivables owe nothing and are left out.
 std::vector<CustomerBalance> BalancesByCustomer(const std::vector<Receivable>& receivables);
+// The grand total of the balances.
+Currency TotalBalance(const std::vector<CustomerBalance>& balances);
 
 }  // namespace qm::money
