@@ -31,6 +31,7 @@
 #include "ui/common/message_box.h"
 #include "ui/files/file_commands.h"
 #include "ui/masters/master_commands.h"
+#include "ui/money/money_commands.h"
 #include "ui/postal/postal_commands.h"
 #include "ui/print/print_commands.h"
 #include "ui/settings/settings_commands.h"
@@ -42,7 +43,8 @@ namespace {
 // The menus and the toolbar, by command id.
 const std::vector<const char*> kFileMenu = {"New1", "BtnOpen", "Save", "SaveAs"};
 const std::vector<const char*> kTotalClaimMenu = {"TotalClaimPerFile", "TotalClaimPerLine"};
-const std::vector<const char*> kFileMenuTail = {kSeparator, "B2", "R1", kSeparator, "IssuedSearch", kSeparator, "Exit"};
+const std::vector<const char*> kFileMenuTail = {kSeparator,    "B2",           "R1",        kSeparator, "IssuedSearch",
+                                                "Receivables", "JournalExport", kSeparator, "Exit"};
 const std::vector<const char*> kEditMenu = {"Undo",     "Redo",       kSeparator, "CopyLine",   "PasteLine",
                                             "MoveUp",   "MoveDown",   "InsertLine", "DeleteLine", "InsertSubTotal",
                                             kSeparator, "CalcCosts"};
@@ -124,6 +126,7 @@ void TFormMain::InstallCommands() {
   files_->Install(c);
   archive_ = new ArchiveCommands(*session_, *this);
   archive_->Install(c);
+  (new MoneyCommands(*session_, *this))->Install(c);  // kept by the window
   c.Add({"Exit", "終了(&X)", nullptr, true, [this] { close(); }, {Keys("Ctrl+Q")}});
   c.Add({"Undo", "元に戻す(&U)", nullptr, true, [this] { UndoClick(); }, {Keys("Ctrl+Z")}});
   c.Add({"Redo", "やり直し(&R)", nullptr, true, [this] { RedoClick(); }, {Keys("Ctrl+Y"), Keys("Ctrl+Shift+Z")}});

@@ -20,23 +20,13 @@
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/common/sorted_item.h"
 #include "ui/controls/ss_edit.h"
 
 namespace qm::ui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// An item that sorts by a value of its own (amounts, numbers, dates) whatever it shows.
-class SortedItem final : public QTableWidgetItem {
- public:
-  SortedItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QVariant a = data(Qt::UserRole), b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) return a.toLongLong() < b.toLongLong();
-    return a.toString() < b.toString();
-  }
-};
 
 const char* const kColumns[] = {"番号",     "取引年月日", "書類",   "伝票番号", "取引先",     "取引先コード",
                                 "合計金額", "消費税",     "登録番号", "発行日時", "発行方法",   "出力先",

@@ -71,9 +71,12 @@ MessageSeam& Messages() { return *g_seam; }
 
 QString ChooseFileToWrite(QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& folder) {
   const QString path = ChooseSaveFile(parent, filter, defaultSuffix, folder);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return path;
-  const QString name = QFileInfo(path).fileName();
-  return AskYesNo(parent, name + QStringLiteral(" は既に存在します。\r\n上書きしますか？")) ? path : QString();
+  return path.isEmpty() || MayReplace(parent, path) ? path : QString();
+}
+
+bool MayReplace(QWidget* parent, const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  return AskYesNo(parent, QFileInfo(path).fileName() + QStringLiteral(" は既に存在します。\r\n上書きしますか？"));
 }
 
 QString ExportFolder() {

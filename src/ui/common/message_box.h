@@ -60,6 +60,8 @@ inline QColor ChooseColour(QWidget* parent, const QColor& initial) { return Mess
 // The save dialog, then, for a file that exists, the question whether to replace it:
 // the path to write, or empty when the user cancelled or keeps the old file.
 QString ChooseFileToWrite(QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& folder);
+// True when `path` is no file yet, or the user agrees to replace it.
+bool MayReplace(QWidget* parent, const QString& path);
 
 // Where the save dialogs of written files start: the desktop, or the home folder on a
 // system without a desktop folder.

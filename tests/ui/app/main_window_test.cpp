@@ -551,9 +551,11 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
     else inMenus << top->objectName();
   }
   for (const QString& id : inMenus) EXPECT_TRUE(commands.Has(id.toStdString())) << id.toStdString();
-  EXPECT_EQ(inMenus.size(), 25);
+  EXPECT_EQ(inMenus.size(), 27);
   EXPECT_TRUE(inMenus.contains("IssuedSearch"));
   EXPECT_EQ(commands.Action("IssuedSearch")->text(), "発行控えの検索(&I)");
+  EXPECT_EQ(commands.Action("Receivables")->text(), "入金管理(&M)");
+  EXPECT_EQ(commands.Action("JournalExport")->text(), "仕訳データ出力(&J)");
   EXPECT_EQ(commands.Action("New1")->text(), "新規作成(&N)");
   EXPECT_EQ(commands.Action("BtnOpen")->iconText(), "開く");
   EXPECT_EQ(commands.Action("InsertSubTotal")->text(), "選択行に小計欄を挿入(&S)");
@@ -565,7 +567,8 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTable) {
   W().RefreshMainForm();
   for (const char* id : {"CopyLine", "PasteLine", "MoveUp", "MoveDown", "InsertLine", "DeleteLine", "InsertSubTotal", "CalcCosts"})
     EXPECT_FALSE(commands.Action(id)->isEnabled()) << id;
-  for (const char* id : {"New1", "BtnOpen", "BtnSave", "BtnMitsu", "B2", "IssuedSearch", "About"})
+  for (const char* id : {"New1", "BtnOpen", "BtnSave", "BtnMitsu", "B2", "IssuedSearch", "Receivables", "JournalExport",
+                         "About"})
     EXPECT_TRUE(commands.Action(id)->isEnabled()) << id;
   qmtest::EditDocument(W(), [](qm::TMxEstimateObjectList& d) { d.SetTotalClaimMode(false); });
   W().RefreshMainForm();
