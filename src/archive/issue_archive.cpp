@@ -223,6 +223,13 @@ constexpr const char* kColumns =
     "file, sha256, corrects, previous, hash, rates";
 constexpr const char* kEntryColumns =
     "id, at, after_id, type, record, date, amount, fee, method, memo, reverses, keys, previous, hash";
+// The same places, the fields lists do without left blank: RecordOf and EntryOf read both.
+// Times are left out too: a local time costs a look at the time zone each.
+constexpr const char* kListColumns =
+    "id, '', slip_date, kind, slip_no, customer, customer_code, total, 0, '', '', '', '', file, '', corrects, '', '', "
+    "''";
+constexpr const char* kEntryListColumns =
+    "id, '', after_id, type, record, date, amount, fee, method, memo, reverses, '', '', ''";
 
 // "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read by hand: QDateTime::fromString with a format
 // costs more than the rest of a record together.
@@ -552,10 +559,11 @@ EntryRow IssueArchive::Append(const std::function<EntryRow()>& make) {
 
 namespace {
 
-std::vector<EntryRow> ReadEntries(QSqlDatabase& db, const QString& where, const QVariantList& values) {
+std::vector<EntryRow> ReadEntries(QSqlDatabase& db, const QString& where, const QVariantList& values,
+                                  const char* columns = kEntryColumns) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kEntryColumns) + QStringLiteral(" FROM entries") + where +
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(columns) + QStringLiteral(" FROM entries") + where +
             QStringLiteral(" ORDER BY id"));
   for (const QVariant& v : values) q.addBindValue(v);
   if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
@@ -577,6 +585,26 @@ std::vector<EntryRow> IssueArchive::Entries(const std::vector<std::string>& type
   QVariantList values;
   for (const std::string& t : types) values << Q(t);
   return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values);
+}
+
+std::vector<EntryRow> IssueArchive::EntriesForLists(const std::vector<std::string>& types) const {
+  QVariantList values;
+  for (const std::string& t : types) values << Q(t);
+  return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values, kEntryListColumns);
+}
+
+std::vector<IssuedRecord> IssueArchive::Listed(const std::vector<TChartType>& kinds) const {
+  QSqlQuery q(Open().db);
+  q.setForwardOnly(true);
+  QVariantList values;
+  for (const TChartType kind : kinds) values << static_cast<int>(kind);
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kListColumns) + QStringLiteral(" FROM issued") +
+            (kinds.empty() ? QString() : InList("kind", values.size())) + QStringLiteral(" ORDER BY id"));
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
+  std::vector<IssuedRecord> out;
+  while (q.next()) out.push_back(RecordOf(q));
+  return out;
 }
 
 std::vector<EntryRow> IssueArchive::EntriesOn(const std::vector<std::int64_t>& records) const {

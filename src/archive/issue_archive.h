@@ -145,6 +145,8 @@ class IssueArchive {
   EntryRow Append(const std::function<EntryRow()>& make);
   // Every entry of those types (all when none), by id.
   std::vector<EntryRow> Entries(const std::vector<std::string>& types = {}) const;
+  // The same without their time, chain (previous, hash) and keys, for lists.
+  std::vector<EntryRow> EntriesForLists(const std::vector<std::string>& types) const;
   // The entries naming one of the records, by id.
   std::vector<EntryRow> EntriesOn(const std::vector<std::int64_t>& records) const;
   std::optional<EntryRow> FindEntry(std::int64_t id) const;
@@ -153,6 +155,10 @@ class IssueArchive {
   std::vector<IssuedRecord> Find(const IssueFilter& filter) const;
   // Every record, by id.
   std::vector<IssuedRecord> All() const;
+  // Every record of those kinds, by id, without what only verification and the journal
+  // read (hashes, the PDF's digest, target, source, tax, registration number, figures):
+  // quick enough to read them all for a list.
+  std::vector<IssuedRecord> Listed(const std::vector<TChartType>& kinds) const;
   bool Empty() const;
 
   // Lets go of the index, so that a restore can put another in its place; the next call

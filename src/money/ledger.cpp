@@ -170,16 +170,11 @@ struct Book {
   std::unordered_map<std::int64_t, std::size_t> chainOf;  // record number → receivable
 };
 
-Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::string>& entryTypes, const QDate& asOf) {
+// `whole` reads the entries with every field, their times too.
+Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::string>& entryTypes, const QDate& asOf,
+              bool whole) {
   Book book;
-  for (const TChartType kind : kReceivableKinds) {
-    archive::IssueFilter only;
-    only.kind = kind;
-    std::vector<IssuedRecord> some = archive.Find(only);
-    book.records.insert(book.records.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
-  }
-  std::sort(book.records.begin(), book.records.end(),
-            [](const IssuedRecord& a, const IssuedRecord& b) { return a.id < b.id; });
+  book.records = archive.Listed({kReceivableKinds.begin(), kReceivableKinds.end()});
   // A correction names an earlier record, so in number order its chain is already there.
   std::vector<std::vector<const IssuedRecord*>> chains;
   book.chainOf.reserve(book.records.size());
@@ -192,7 +187,7 @@ Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::strin
   }
   book.receivables.reserve(chains.size());
   for (const auto& chain : chains) book.receivables.push_back(Start(chain));
-  book.entries = archive.Entries(entryTypes);
+  book.entries = whole ? archive.Entries(entryTypes) : archive.EntriesForLists(entryTypes);
   for (const EntryRow& e : book.entries)
     if (e.record)
       if (const auto at = book.chainOf.find(*e.record); at != book.chainOf.end()) Apply(book.receivables[at->second], e);
@@ -227,7 +222,7 @@ ChainView ReadChain(const archive::IssueArchive& archive, std::int64_t anyRecord
 Ledger::Ledger(archive::IssueArchive& archive) : archive_(archive) {}
 
 std::vector<Receivable> Ledger::Receivables(const ReceivableFilter& filter, const QDate& asOf) const {
-  Book book = ReadBook(archive_, {archive::kEntryPayment, archive::kEntryDue, archive::kEntryClose}, asOf);
+  Book book = ReadBook(archive_, {archive::kEntryPayment, archive::kEntryDue, archive::kEntryClose}, asOf, false);
   std::vector<Receivable> out;
   for (Receivable& r : book.receivables) {
     if (!Contains(r.customer, filter.customer) || !InRange(r.slipDate, filter.from, filter.to)) continue;
@@ -248,7 +243,7 @@ Receivable Ledger::MustFindReceivable(std::int64_t anyRecordOfChain, const QDate
 }
 
 std::vector<Payment> Ledger::Payments(const PaymentFilter& filter) const {
-  const Book book = ReadBook(archive_, {archive::kEntryPayment}, QDate());
+  const Book book = ReadBook(archive_, {archive::kEntryPayment}, QDate(), true);
   std::vector<Payment> out;
   for (const EntryRow& e : book.entries) {
     if (!e.record || !InRange(e.date, filter.from, filter.to)) continue;
