@@ -39,6 +39,12 @@ QString SubjectText(const money::Receivable& r) {
       .arg(QString::fromUtf8(KindOf(r.kind).name), Q(r.slipNo), Q(r.customer), YenText(r.balance));
 }
 
+void FitColumns(QTableWidget* table) {
+  constexpr int kPadding = 12;
+  table->resizeColumnsToContents();
+  for (int c = 0; c < table->columnCount(); ++c) table->setColumnWidth(c, table->columnWidth(c) + kPadding);
+}
+
 std::vector<money::Payment> ReversiblePayments(const money::Ledger& ledger, const money::Receivable& receivable) {
   money::PaymentFilter filter;
   filter.customer = receivable.customer;
@@ -78,6 +84,7 @@ MoneyForm::MoneyForm(money::Ledger& ledger, const money::Receivable& subject, co
 QLineEdit* MoneyForm::AddLine(const char* name, const QString& caption, const QString& text) {
   auto* edit = new QLineEdit(text, this);
   edit->setObjectName(name);
+  edit->setMinimumWidth(200);
   RestrictToCp932(edit);
   AddRow(caption, edit);
   return edit;
@@ -162,7 +169,7 @@ TFormReversePayment::TFormReversePayment(money::Ledger& ledger, const money::Rec
       LVPayments->setItem(row, c, item);
     }
   }
-  LVPayments->resizeColumnsToContents();
+  FitColumns(LVPayments);
   LVPayments->horizontalHeader()->setStretchLastSection(true);
   if (payments_.size() == 1) LVPayments->selectRow(0);
   LVPayments->setMinimumWidth(460);

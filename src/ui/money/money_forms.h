@@ -98,6 +98,9 @@ class TFormCloseReceivable final : public MoneyForm {
   bool Commit() override;
 };
 
+// Columns as wide as their texts and a little more, so that nothing touches the grid.
+void FitColumns(QTableWidget* table);
+
 // The payments of `receivable` that can be reversed: not reversals and not reversed yet.
 std::vector<money::Payment> ReversiblePayments(const money::Ledger& ledger, const money::Receivable& receivable);
 

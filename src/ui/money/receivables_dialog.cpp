@@ -112,11 +112,12 @@ TFormReceivables::TFormReceivables(archive::IssueArchive& archive, std::string d
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     e->setPlaceholderText(placeholder);
+    e->setMinimumWidth(180);
     connect(e, &QLineEdit::returnPressed, this, &TFormReceivables::SearchClick);
     return e;
   };
   EdtCustomer = field("EdtCustomer", QStringLiteral("会社名の一部"));
-  EdtFrom = field("EdtFrom", QStringLiteral("2026-12-01 / 令和8年12月1日"));
+  EdtFrom = field("EdtFrom", QStringLiteral("2026-12-01"));
   EdtTo = field("EdtTo", QStringLiteral("2026-12-31"));
   CBStatus = new QComboBox(this);
   CBStatus->setObjectName("CBStatus");
@@ -148,6 +149,8 @@ TFormReceivables::TFormReceivables(archive::IssueArchive& archive, std::string d
   LVReceivables = ListTable(this, "LVReceivables", headings);
   LVReceivables->setSortingEnabled(true);
   LVReceivables->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  LVReceivables->horizontalHeader()->setStretchLastSection(true);
+  LVReceivables->horizontalHeader()->setHighlightSections(false);
   layout->addWidget(LVReceivables, 3);
 
   layout->addWidget(new QLabel(QStringLiteral("得意先別の売掛金残高"), this));
@@ -250,7 +253,7 @@ void TFormReceivables::Fill() {
     }
   }
   LVReceivables->setSortingEnabled(true);
-  LVReceivables->resizeColumnsToContents();
+  FitColumns(LVReceivables);
   LblCount->setText(QStringLiteral("%1 件").arg(rows_.size()));
   FillBalances();
 }
@@ -279,7 +282,7 @@ void TFormReceivables::FillBalances() {
   QFont bold = LVBalances->font();
   bold.setBold(true);
   for (int c = 0; c < 4; ++c) LVBalances->item(last, c)->setFont(bold);
-  LVBalances->resizeColumnsToContents();
+  FitColumns(LVBalances);
 }
 
 const money::Receivable* TFormReceivables::Selected() const {
