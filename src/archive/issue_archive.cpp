@@ -202,6 +202,8 @@ IssueArchive::Db& IssueArchive::Open() const {
            " record INTEGER, date TEXT NOT NULL, amount INTEGER NOT NULL, fee INTEGER NOT NULL, method TEXT NOT NULL,"
            " memo TEXT NOT NULL, reverses INTEGER, keys TEXT NOT NULL, previous TEXT NOT NULL, hash TEXT NOT NULL)",
            "CREATE INDEX IF NOT EXISTS entries_record ON entries (record)",
+           // Covers the payments' sums per record that every list of receivables reads.
+           "CREATE INDEX IF NOT EXISTS entries_sums ON entries (type, record, amount, fee)",
        })
     if (!q.exec(QString::fromLatin1(sql)))
       throw Error("発行控えの索引 " + IndexPath() + " を使えません（" + Qerror(q) + "）");
@@ -225,9 +227,9 @@ constexpr const char* kEntryColumns =
     "id, at, after_id, type, record, date, amount, fee, method, memo, reverses, keys, previous, hash";
 // The same places, the fields lists do without left blank: RecordOf and EntryOf read both.
 // Times are left out too: a local time costs a look at the time zone each.
-constexpr const char* kListColumns =
-    "id, '', slip_date, kind, slip_no, customer, customer_code, total, 0, '', '', '', '', file, '', corrects, '', '', "
-    "''";
+// What a list of receivables shows of a record, read by ListedOf: each value read costs,
+// even a constant one.
+constexpr const char* kListColumns = "id, slip_date, kind, slip_no, customer, customer_code, total, file, corrects";
 constexpr const char* kEntryListColumns =
     "id, '', after_id, type, record, date, amount, fee, method, memo, reverses, '', '', ''";
 
@@ -253,14 +255,17 @@ QDateTime DateTimeOf(const QString& s) {
   return QDateTime(DateOf(s), QTime(Digits(s, 11, 2), Digits(s, 14, 2), Digits(s, 17, 2)));
 }
 
+TChartType KindNumber(int kind) {
+  return kind >= 0 && kind < static_cast<int>(DocumentKinds().size()) ? static_cast<TChartType>(kind)
+                                                                      : TChartType::tcMitumori;
+}
+
 IssuedRecord RecordOf(const QSqlQuery& q) {
   IssuedRecord r;
   r.id = q.value(0).toLongLong();
   r.issuedAt = DateTimeOf(q.value(1).toString());
   r.slipDate = DateOf(q.value(2).toString());
-  const int kind = q.value(3).toInt();
-  r.kind = kind >= 0 && kind < static_cast<int>(DocumentKinds().size()) ? static_cast<TChartType>(kind)
-                                                                         : TChartType::tcMitumori;
+  r.kind = KindNumber(q.value(3).toInt());
   r.slipNo = S(q.value(4));
   r.customer = S(q.value(5));
   r.customerCode = S(q.value(6));
@@ -276,6 +281,20 @@ IssuedRecord RecordOf(const QSqlQuery& q) {
   r.previous = S(q.value(16));
   r.hash = S(q.value(17));
   r.rates = RatesOf(S(q.value(18)));
+  return r;
+}
+
+IssuedRecord ListedOf(const QSqlQuery& q) {
+  IssuedRecord r;
+  r.id = q.value(0).toLongLong();
+  r.slipDate = DateOf(q.value(1).toString());
+  r.kind = KindNumber(q.value(2).toInt());
+  r.slipNo = S(q.value(3));
+  r.customer = S(q.value(4));
+  r.customerCode = S(q.value(5));
+  r.total = Currency::FromRaw(q.value(6).toLongLong());
+  r.file = S(q.value(7));
+  if (!q.value(8).isNull()) r.corrects = q.value(8).toLongLong();
   return r;
 }
 
@@ -587,10 +606,20 @@ std::vector<EntryRow> IssueArchive::Entries(const std::vector<std::string>& type
   return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values);
 }
 
-std::vector<EntryRow> IssueArchive::EntriesForLists(const std::vector<std::string>& types) const {
-  QVariantList values;
-  for (const std::string& t : types) values << Q(t);
-  return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values, kEntryListColumns);
+std::vector<EntryRow> IssueArchive::EntrySumsForLists() const {
+  // Payments outnumber everything else: summed by SQLite, a list reads one row per paid
+  // record instead of one per payment.
+  QSqlQuery q(Open().db);
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT MAX(id), '', 0, type, record, '', SUM(amount), SUM(fee), '', '', NULL, '', '', ''"
+                           " FROM entries WHERE type = ? AND record IS NOT NULL GROUP BY record"
+                           " UNION ALL SELECT ") +
+            QString::fromLatin1(kEntryListColumns) + QStringLiteral(" FROM entries WHERE type IN (?, ?) ORDER BY 1"));
+  for (const char* type : {kEntryPayment, kEntryDue, kEntryClose}) q.addBindValue(QString::fromLatin1(type));
+  if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
+  std::vector<EntryRow> out;
+  while (q.next()) out.push_back(EntryOf(q));
+  return out;
 }
 
 std::vector<IssuedRecord> IssueArchive::Listed(const std::vector<TChartType>& kinds) const {
@@ -603,7 +632,7 @@ std::vector<IssuedRecord> IssueArchive::Listed(const std::vector<TChartType>& ki
   for (const QVariant& v : values) q.addBindValue(v);
   if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
   std::vector<IssuedRecord> out;
-  while (q.next()) out.push_back(RecordOf(q));
+  while (q.next()) out.push_back(ListedOf(q));
   return out;
 }
 

@@ -145,8 +145,10 @@ class IssueArchive {
   EntryRow Append(const std::function<EntryRow()>& make);
   // Every entry of those types (all when none), by id.
   std::vector<EntryRow> Entries(const std::vector<std::string>& types = {}) const;
-  // The same without their time, chain (previous, hash) and keys, for lists.
-  std::vector<EntryRow> EntriesForLists(const std::vector<std::string>& types) const;
+  // What a list of receivables needs, without times, chain (previous, hash) and keys: per
+  // record one payment row holding the sum of its payments' amounts and fees (numbered as
+  // its last payment), and every due-date change and closing as it is; by id.
+  std::vector<EntryRow> EntrySumsForLists() const;
   // The entries naming one of the records, by id.
   std::vector<EntryRow> EntriesOn(const std::vector<std::int64_t>& records) const;
   std::optional<EntryRow> FindEntry(std::int64_t id) const;

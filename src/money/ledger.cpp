@@ -170,7 +170,8 @@ struct Book {
   std::unordered_map<std::int64_t, std::size_t> chainOf;  // record number → receivable
 };
 
-// `whole` reads the entries with every field, their times too.
+// `whole` reads the entries of `entryTypes` with every field, their times too; else the
+// sums and rows a list of receivables needs.
 Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::string>& entryTypes, const QDate& asOf,
               bool whole) {
   Book book;
@@ -187,7 +188,7 @@ Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::strin
   }
   book.receivables.reserve(chains.size());
   for (const auto& chain : chains) book.receivables.push_back(Start(chain));
-  book.entries = whole ? archive.Entries(entryTypes) : archive.EntriesForLists(entryTypes);
+  book.entries = whole ? archive.Entries(entryTypes) : archive.EntrySumsForLists();
   for (const EntryRow& e : book.entries)
     if (e.record)
       if (const auto at = book.chainOf.find(*e.record); at != book.chainOf.end()) Apply(book.receivables[at->second], e);
@@ -222,7 +223,7 @@ ChainView ReadChain(const archive::IssueArchive& archive, std::int64_t anyRecord
 Ledger::Ledger(archive::IssueArchive& archive) : archive_(archive) {}
 
 std::vector<Receivable> Ledger::Receivables(const ReceivableFilter& filter, const QDate& asOf) const {
-  Book book = ReadBook(archive_, {archive::kEntryPayment, archive::kEntryDue, archive::kEntryClose}, asOf, false);
+  Book book = ReadBook(archive_, {}, asOf, false);
   std::vector<Receivable> out;
   for (Receivable& r : book.receivables) {
     if (!Contains(r.customer, filter.customer) || !InRange(r.slipDate, filter.from, filter.to)) continue;
