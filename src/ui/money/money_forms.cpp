@@ -42,7 +42,9 @@ QString SubjectText(const money::Receivable& r) {
 void FitColumns(QTableWidget* table) {
   constexpr int kPadding = 12;
   table->resizeColumnsToContents();
-  for (int c = 0; c < table->columnCount(); ++c) table->setColumnWidth(c, table->columnWidth(c) + kPadding);
+  // A stretched last column already fills the list; widened, it would pass the edge.
+  const int last = table->columnCount() - (table->horizontalHeader()->stretchLastSection() ? 1 : 0);
+  for (int c = 0; c < last; ++c) table->setColumnWidth(c, table->columnWidth(c) + kPadding);
 }
 
 std::vector<money::Payment> ReversiblePayments(const money::Ledger& ledger, const money::Receivable& receivable) {
