@@ -47,16 +47,7 @@ void RecordJson(JsonWriter& json, const IssuedRecord& r) {
   json.Integer(r.id);
   json.Key("IssuedAt");
   json.String(r.issuedAt.toString("yyyy-MM-dd HH:mm:ss").toStdString());
-  json.Key("SlipDate");
-  json.String(r.slipDate.toString("yyyy-MM-dd").toStdString());
-  json.Key("Kind");
-  json.String(KindOf(r.kind).cliName);
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"SlipNo", &r.slipNo}, {"Customer", &r.customer}, {"CustomerCode", &r.customerCode}};
-  for (const auto& [key, value] : texts) {
-    json.Key(key);
-    json.String(*value);
-  }
+  SlipJson(json, r.slipDate, r.kind, r.slipNo, r.customer, r.customerCode);
   json.Key("Total");
   json.String(r.total.ToDecimalText());
   json.Key("Tax");
@@ -80,6 +71,20 @@ void RecordJson(JsonWriter& json, const IssuedRecord& r) {
 }
 
 }  // namespace
+
+void SlipJson(JsonWriter& json, const QDate& slipDate, TChartType kind, const std::string& slipNo,
+              const std::string& customer, const std::string& customerCode) {
+  json.Key("SlipDate");
+  json.String(slipDate.toString("yyyy-MM-dd").toStdString());
+  json.Key("Kind");
+  json.String(KindOf(kind).cliName);
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"SlipNo", &slipNo}, {"Customer", &customer}, {"CustomerCode", &customerCode}};
+  for (const auto& [key, value] : texts) {
+    json.Key(key);
+    json.String(*value);
+  }
+}
 
 void IssuedCommand(const Invocation& in) {
   const auto& operands = in.args.operands;

@@ -7,6 +7,7 @@
 #include "cli/front/json_writer.h"
 #include "cli/front/messages.h"
 #include "cli/front/output.h"
+#include "cli/issued_commands.h"
 #include "model/journal_settings.h"
 #include "money/journal_export.h"
 #include "money/ledger.h"
@@ -76,16 +77,7 @@ void ReceivableJson(JsonWriter& json, const Receivable& r) {
   json.BeginArray();
   for (const std::int64_t id : r.records) json.Integer(id);
   json.EndArray();
-  json.Key("SlipDate");
-  json.String(r.slipDate.toString("yyyy-MM-dd").toStdString());
-  json.Key("Kind");
-  json.String(KindOf(r.kind).cliName);
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"SlipNo", &r.slipNo}, {"Customer", &r.customer}, {"CustomerCode", &r.customerCode}};
-  for (const auto& [key, value] : texts) {
-    json.Key(key);
-    json.String(*value);
-  }
+  SlipJson(json, r.slipDate, r.kind, r.slipNo, r.customer, r.customerCode);
   const std::pair<const char*, const Currency*> amounts[] = {
       {"Total", &r.total}, {"Paid", &r.paid}, {"Fees", &r.fees}, {"Balance", &r.balance}};
   for (const auto& [key, value] : amounts) {

@@ -16,10 +16,10 @@
 
 #include "base/amount_text.h"
 #include "base/atomic_file.h"
-#include "base/era_date.h"
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/common/typed_date.h"
 #include "ui/common/sorted_item.h"
 #include "ui/controls/ss_edit.h"
 
@@ -124,18 +124,8 @@ void TFormIssuedSearch::ShowModal() {
 
 std::optional<archive::IssueFilter> TFormIssuedSearch::Filter() {
   archive::IssueFilter f;
-  const auto date = [this](QLineEdit* edit, std::optional<QDate>& into) {
-    const std::string text = edit->text().trimmed().toStdString();
-    if (text.empty()) return true;
-    const QDate d = ParseDateText(text);
-    if (!d.isValid()) {
-      ShowMessage(this, QStringLiteral("取引年月日は 2026-12-10 や 令和8年12月10日 のように入力してください。"));
-      edit->setFocus();
-      return false;
-    }
-    into = d;
-    return true;
-  };
+  const QString bad = QStringLiteral("取引年月日は 2026-12-10 や 令和8年12月10日 のように入力してください。");
+  const auto date = [&](QLineEdit* edit, std::optional<QDate>& into) { return ReadTypedDate(this, edit, bad, into); };
   const auto amount = [this](QLineEdit* edit, std::optional<Currency>& into) {
     const std::string text = NormalizeNumberEdit(edit).trimmed().toStdString();
     if (text.empty()) return true;

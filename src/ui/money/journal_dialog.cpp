@@ -18,6 +18,7 @@
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/common/typed_date.h"
 #include "ui/controls/cp932_input.h"
 #include "ui/money/money_messages.h"
 #include "ui/money/money_text.h"
@@ -137,12 +138,9 @@ bool TFormJournalExport::OkClick() {
   money::JournalRequest request;
   request.format = static_cast<money::JournalFormat>(CBFormat->currentData().toInt());
   for (auto [edit, into] : {std::pair{EdtFrom, &request.from}, std::pair{EdtTo, &request.to}}) {
-    *into = ParseDateText(edit->text().trimmed().toStdString());
-    if (!into->isValid()) {
-      ShowMessage(this, msg::DateFormat(QStringLiteral("期間")));
-      edit->setFocus();
-      return false;
-    }
+    std::optional<QDate> typed;
+    if (!ReadTypedDate(this, edit, msg::DateFormat(QStringLiteral("期間")), typed, true)) return false;
+    *into = *typed;
   }
   request.sales = ChkSales->isChecked();
   request.payments = ChkPayments->isChecked();

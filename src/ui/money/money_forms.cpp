@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/era_date.h"
 #include "print/document_kinds.h"
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/common/typed_date.h"
 #include "ui/controls/cp932_input.h"
 #include "ui/controls/ss_edit.h"
 #include "ui/money/money_messages.h"
@@ -95,11 +95,9 @@ QLineEdit* MoneyForm::AddLine(const char* name, const QString& caption, const QS
 void MoneyForm::AddRow(const QString& caption, QWidget* field) { fields_->addRow(caption, field); }
 
 std::optional<QDate> MoneyForm::ReadDate(QLineEdit* edit, const QString& caption) {
-  const QDate d = ParseDateText(edit->text().trimmed().toStdString());
-  if (d.isValid()) return d;
-  ShowMessage(this, msg::DateFormat(caption));
-  edit->setFocus();
-  return std::nullopt;
+  std::optional<QDate> d;
+  ReadTypedDate(this, edit, msg::DateFormat(caption), d, true);
+  return d;
 }
 
 std::optional<Currency> MoneyForm::ReadAmount(QLineEdit* edit, const QString& caption) {

@@ -21,11 +21,11 @@
 #include "base/atomic_file.h"
 #include "base/comma_text.h"
 #include "base/cp932.h"
-#include "base/era_date.h"
 #include "print/document_kinds.h"
 #include "ui/common/dialog_button.h"
 #include "ui/common/guarded.h"
 #include "ui/common/message_box.h"
+#include "ui/common/typed_date.h"
 #include "ui/common/sorted_item.h"
 #include "ui/money/money_forms.h"
 #include "ui/money/money_messages.h"
@@ -196,19 +196,8 @@ void TFormReceivables::ShowModal() {
 
 std::optional<money::ReceivableFilter> TFormReceivables::Filter() {
   money::ReceivableFilter f;
-  const auto date = [this](QLineEdit* edit, std::optional<QDate>& into) {
-    const std::string text = edit->text().trimmed().toStdString();
-    if (text.empty()) return true;
-    const QDate d = ParseDateText(text);
-    if (!d.isValid()) {
-      ShowMessage(this, msg::DateFormat(QStringLiteral("請求日")));
-      edit->setFocus();
-      return false;
-    }
-    into = d;
-    return true;
-  };
-  if (!date(EdtFrom, f.from) || !date(EdtTo, f.to)) return std::nullopt;
+  const QString bad = msg::DateFormat(QStringLiteral("請求日"));
+  if (!ReadTypedDate(this, EdtFrom, bad, f.from) || !ReadTypedDate(this, EdtTo, bad, f.to)) return std::nullopt;
   f.customer = EdtCustomer->text().trimmed().toStdString();
   const std::string status = CBStatus->currentData().toString().toStdString();
   if (status == kOpenStatuses) f.statuses = money::OpenStatuses();
