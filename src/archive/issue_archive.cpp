@@ -606,16 +606,42 @@ std::vector<EntryRow> IssueArchive::Entries(const std::vector<std::string>& type
   return ReadEntries(Open().db, types.empty() ? QString() : InList("type", values.size()), values);
 }
 
-std::vector<EntryRow> IssueArchive::EntrySumsForLists() const {
+namespace {
+
+// The ids of the correction chains of `kinds` that hold a record whose company name 1
+// contains `customer`: those records, then what corrects them and what they correct.
+QString ChainIds(const std::vector<TChartType>& kinds, const std::string& customer, QVariantList& values) {
+  QStringList marks;
+  for (const TChartType kind : kinds) {
+    marks << QStringLiteral("?");
+    values << static_cast<int>(kind);
+  }
+  values << Q(customer);
+  return QStringLiteral("WITH RECURSIVE chain(id) AS (SELECT id FROM issued WHERE kind IN (%1) AND instr(customer, ?) > 0"
+                        " UNION SELECT issued.id FROM issued, chain WHERE issued.corrects = chain.id"
+                        " UNION SELECT issued.corrects FROM issued, chain WHERE issued.id = chain.id"
+                        " AND issued.corrects IS NOT NULL) SELECT id FROM chain")
+      .arg(marks.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+std::vector<EntryRow> IssueArchive::EntrySumsForLists(const std::vector<TChartType>& kinds,
+                                                      const std::string& customer) const {
   // Payments outnumber everything else: summed by SQLite, a list reads one row per paid
   // record instead of one per payment.
   QSqlQuery q(Open().db);
   q.setForwardOnly(true);
+  QVariantList values{QString::fromLatin1(kEntryPayment)};
+  QString onRecords;
+  if (!customer.empty()) onRecords = QStringLiteral(" AND record IN (") + ChainIds(kinds, customer, values) + ")";
+  values << QString::fromLatin1(kEntryDue) << QString::fromLatin1(kEntryClose);
+  if (!customer.empty()) ChainIds(kinds, customer, values);
   q.prepare(QStringLiteral("SELECT MAX(id), '', 0, type, record, '', SUM(amount), SUM(fee), '', '', NULL, '', '', ''"
-                           " FROM entries WHERE type = ? AND record IS NOT NULL GROUP BY record"
-                           " UNION ALL SELECT ") +
-            QString::fromLatin1(kEntryListColumns) + QStringLiteral(" FROM entries WHERE type IN (?, ?) ORDER BY 1"));
-  for (const char* type : {kEntryPayment, kEntryDue, kEntryClose}) q.addBindValue(QString::fromLatin1(type));
+                           " FROM entries WHERE type = ? AND record IS NOT NULL") +
+            onRecords + QStringLiteral(" GROUP BY record UNION ALL SELECT ") + QString::fromLatin1(kEntryListColumns) +
+            QStringLiteral(" FROM entries WHERE type IN (?, ?)") + onRecords + QStringLiteral(" ORDER BY 1"));
+  for (const QVariant& v : values) q.addBindValue(v);
   if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
   std::vector<EntryRow> out;
   while (q.next()) out.push_back(EntryOf(q));
@@ -629,6 +655,20 @@ std::vector<IssuedRecord> IssueArchive::Listed(const std::vector<TChartType>& ki
   for (const TChartType kind : kinds) values << static_cast<int>(kind);
   q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kListColumns) + QStringLiteral(" FROM issued") +
             (kinds.empty() ? QString() : InList("kind", values.size())) + QStringLiteral(" ORDER BY id"));
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
+  std::vector<IssuedRecord> out;
+  while (q.next()) out.push_back(ListedOf(q));
+  return out;
+}
+
+std::vector<IssuedRecord> IssueArchive::ListedChains(const std::vector<TChartType>& kinds,
+                                                     const std::string& customer) const {
+  QSqlQuery q(Open().db);
+  q.setForwardOnly(true);
+  QVariantList values;
+  q.prepare(QStringLiteral("SELECT ") + QString::fromLatin1(kListColumns) + QStringLiteral(" FROM issued WHERE id IN (") +
+            ChainIds(kinds, customer, values) + QStringLiteral(") ORDER BY id"));
   for (const QVariant& v : values) q.addBindValue(v);
   if (!q.exec()) throw Error("発行控えを読めません（" + Qerror(q) + "）");
   std::vector<IssuedRecord> out;

@@ -148,7 +148,9 @@ class IssueArchive {
   // What a list of receivables needs, without times, chain (previous, hash) and keys: per
   // record one payment row holding the sum of its payments' amounts and fees (numbered as
   // its last payment), and every due-date change and closing as it is; by id.
-  std::vector<EntryRow> EntrySumsForLists() const;
+  // With a customer text, only those on the records ListedChains gives.
+  std::vector<EntryRow> EntrySumsForLists(const std::vector<TChartType>& kinds = {},
+                                          const std::string& customer = {}) const;
   // The entries naming one of the records, by id.
   std::vector<EntryRow> EntriesOn(const std::vector<std::int64_t>& records) const;
   std::optional<EntryRow> FindEntry(std::int64_t id) const;
@@ -161,6 +163,10 @@ class IssueArchive {
   // read (hashes, the PDF's digest, target, source, tax, registration number, figures):
   // quick enough to read them all for a list.
   std::vector<IssuedRecord> Listed(const std::vector<TChartType>& kinds) const;
+  // The same for the correction chains of those kinds that hold a record whose company
+  // name 1 contains `customer`: every record of each such chain, so that a chain whose
+  // latest record names another customer is still whole for the caller to judge.
+  std::vector<IssuedRecord> ListedChains(const std::vector<TChartType>& kinds, const std::string& customer) const;
   bool Empty() const;
 
   // Lets go of the index, so that a restore can put another in its place; the next call

@@ -172,10 +172,13 @@ struct Book {
 
 // `whole` reads the entries of `entryTypes` with every field, their times too; else the
 // sums and rows a list of receivables needs.
+// With a customer text only the chains that name it are read (their latest record is
+// judged by the caller).
 Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::string>& entryTypes, const QDate& asOf,
-              bool whole) {
+              bool whole, const std::string& customer = {}) {
   Book book;
-  book.records = archive.Listed({kReceivableKinds.begin(), kReceivableKinds.end()});
+  const std::vector<TChartType> kinds(kReceivableKinds.begin(), kReceivableKinds.end());
+  book.records = customer.empty() ? archive.Listed(kinds) : archive.ListedChains(kinds, customer);
   // A correction names an earlier record, so in number order its chain is already there.
   std::vector<std::vector<const IssuedRecord*>> chains;
   book.chainOf.reserve(book.records.size());
@@ -188,7 +191,7 @@ Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::strin
   }
   book.receivables.reserve(chains.size());
   for (const auto& chain : chains) book.receivables.push_back(Start(chain));
-  book.entries = whole ? archive.Entries(entryTypes) : archive.EntrySumsForLists();
+  book.entries = whole ? archive.Entries(entryTypes) : archive.EntrySumsForLists(kinds, customer);
   for (const EntryRow& e : book.entries)
     if (e.record)
       if (const auto at = book.chainOf.find(*e.record); at != book.chainOf.end()) Apply(book.receivables[at->second], e);
@@ -223,7 +226,7 @@ ChainView ReadChain(const archive::IssueArchive& archive, std::int64_t anyRecord
 Ledger::Ledger(archive::IssueArchive& archive) : archive_(archive) {}
 
 std::vector<Receivable> Ledger::Receivables(const ReceivableFilter& filter, const QDate& asOf) const {
-  Book book = ReadBook(archive_, {}, asOf, false);
+  Book book = ReadBook(archive_, {}, asOf, false, filter.customer);
   std::vector<Receivable> out;
   for (Receivable& r : book.receivables) {
     if (!Contains(r.customer, filter.customer) || !InRange(r.slipDate, filter.from, filter.to)) continue;

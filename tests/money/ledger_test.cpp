@@ -207,6 +207,53 @@ TEST_F(LedgerTest, FiltersPaymentsAndBalancesPerCustomer) {
   EXPECT_EQ(TotalBalance(balances), Yen(49000));
 }
 
+TEST_F(LedgerTest, ACustomerFilterReadsOnlyItsChainsAndGivesWhatTheWholeListGives) {
+  // Chains whose customer changes from one record to the next, with payments, a due date
+  // and a closing on their first records.
+  const QDate d(2026, 11, 10);
+  const std::int64_t x1 = Issue(K::tcSeikyu, "X", d, "山田", 1000);
+  Issue(K::tcSeikyu, "X", d, "山田建設", 1100);
+  const std::int64_t y1 = Issue(K::tcSeikyu, "Y", d, "山田建設", 2000);
+  Issue(K::tcSeikyu, "Y", d, "佐藤工業", 2200);
+  const std::int64_t z1 = Issue(K::tcSeikyu, "Z", d, "佐藤", 3000);
+  Issue(K::tcSeikyu, "Z", d, "山田建設", 3300);
+  const std::int64_t w1 = Issue(K::tcSeikyuMeisai, "W", d, "田中建設", 4000);
+  Issue(K::tcMitumori, "M", d, "山田建設", 9999);
+  Pay(x1, 100, 10);
+  Pay(y1, 200);
+  Pay(z1, 300);
+  ledger_.ChangeDue(z1, QDate(2026, 12, 1));
+  ledger_.Close(w1, "貸倒れ");
+  const QDate asOf(2027, 1, 1);
+
+  const std::vector<Receivable> whole = ledger_.Receivables({}, asOf);
+  ASSERT_EQ(whole.size(), 4u);
+  for (const std::string text : {"山田", "建設", "佐藤", "工業", "田中", "鈴木"}) {
+    ReceivableFilter f;
+    f.customer = text;
+    std::vector<Receivable> want;
+    for (const Receivable& r : whole)
+      if (r.customer.find(text) != std::string::npos) want.push_back(r);
+    const std::vector<Receivable> got = ledger_.Receivables(f, asOf);
+    ASSERT_EQ(got.size(), want.size()) << text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].id, want[i].id) << text;
+      EXPECT_EQ(got[i].records, want[i].records) << text;
+      EXPECT_EQ(got[i].paid, want[i].paid) << text;
+      EXPECT_EQ(got[i].fees, want[i].fees) << text;
+      EXPECT_EQ(got[i].due, want[i].due) << text;
+      EXPECT_EQ(got[i].status, want[i].status) << text;
+    }
+  }
+  // The chain that moved to 山田建設 brings the payment made while it was 佐藤's.
+  ReceivableFilter yamada;
+  yamada.customer = "山田建設";
+  const std::vector<Receivable> mine = ledger_.Receivables(yamada, asOf);
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[1].paid, Yen(300));
+  EXPECT_EQ(mine[1].due, QDate(2026, 12, 1));
+}
+
 TEST_F(LedgerTest, RefusalsSayWhyAndAppendNothing) {
   const std::int64_t invoice = Issue(K::tcSeikyu, "S", QDate(2026, 11, 20), "甲", 11000);
   const std::int64_t estimate = Issue(K::tcMitumori, "M", QDate(2026, 11, 20), "甲", 11000);
