@@ -107,6 +107,15 @@ void BM_AllPayments(benchmark::State& state) {
 }
 BENCHMARK(BM_AllPayments)->Unit(benchmark::kMillisecond);
 
+// What 入金の取消 lists: the payments of one customer.
+void BM_OneCustomersPayments(benchmark::State& state) {
+  Book& book = TheBook();
+  std::size_t hits = 0;
+  for (auto _ : state) hits = book.ledger.Payments({"得意先建設株式会社42", std::nullopt, std::nullopt}).size();
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_OneCustomersPayments)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -225,13 +225,9 @@ constexpr const char* kColumns =
     "file, sha256, corrects, previous, hash, rates";
 constexpr const char* kEntryColumns =
     "id, at, after_id, type, record, date, amount, fee, method, memo, reverses, keys, previous, hash";
-// The same places, the fields lists do without left blank: RecordOf and EntryOf read both.
-// Times are left out too: a local time costs a look at the time zone each.
 // What a list of receivables shows of a record, read by ListedOf: each value read costs,
-// even a constant one.
+// even a constant one, and a local time a look at the time zone.
 constexpr const char* kListColumns = "id, slip_date, kind, slip_no, customer, customer_code, total, file, corrects";
-constexpr const char* kEntryListColumns =
-    "id, '', after_id, type, record, date, amount, fee, method, memo, reverses, '', '', ''";
 
 // "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read by hand: QDateTime::fromString with a format
 // costs more than the rest of a record together.
@@ -628,23 +624,41 @@ QString ChainIds(const std::vector<TChartType>& kinds, const std::string& custom
 
 std::vector<EntryRow> IssueArchive::EntrySumsForLists(const std::vector<TChartType>& kinds,
                                                       const std::string& customer) const {
-  // Payments outnumber everything else: summed by SQLite, a list reads one row per paid
-  // record instead of one per payment.
-  QSqlQuery q(Open().db);
-  q.setForwardOnly(true);
-  QVariantList values{QString::fromLatin1(kEntryPayment)};
-  QString onRecords;
-  if (!customer.empty()) onRecords = QStringLiteral(" AND record IN (") + ChainIds(kinds, customer, values) + ")";
-  values << QString::fromLatin1(kEntryDue) << QString::fromLatin1(kEntryClose);
-  if (!customer.empty()) ChainIds(kinds, customer, values);
-  q.prepare(QStringLiteral("SELECT MAX(id), '', 0, type, record, '', SUM(amount), SUM(fee), '', '', NULL, '', '', ''"
-                           " FROM entries WHERE type = ? AND record IS NOT NULL") +
-            onRecords + QStringLiteral(" GROUP BY record UNION ALL SELECT ") + QString::fromLatin1(kEntryListColumns) +
-            QStringLiteral(" FROM entries WHERE type IN (?, ?)") + onRecords + QStringLiteral(" ORDER BY 1"));
-  for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
+  // Payments outnumber everything else: summed by SQLite, a list reads one row of three
+  // numbers per paid record instead of one row per payment, in no order (sums have none).
+  // Due-date changes and closings come as they are, by number, for the latest to win.
   std::vector<EntryRow> out;
-  while (q.next()) out.push_back(EntryOf(q));
+  const auto read = [&](const QString& sql, QVariantList values, const auto& row) {
+    QString onRecords;
+    if (!customer.empty()) onRecords = QStringLiteral(" AND record IN (") + ChainIds(kinds, customer, values) + ")";
+    QSqlQuery q(Open().db);
+    q.setForwardOnly(true);
+    q.prepare(sql.arg(onRecords));
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw Error("入金等の記録を読めません（" + Qerror(q) + "）");
+    while (q.next()) out.push_back(row(q));
+  };
+  read(QStringLiteral("SELECT MAX(id), record, SUM(amount), SUM(fee) FROM entries WHERE type = ?"
+                      " AND record IS NOT NULL%1 GROUP BY record"),
+       {QString::fromLatin1(kEntryPayment)}, [](const QSqlQuery& q) {
+         EntryRow e;
+         e.id = q.value(0).toLongLong();
+         e.type = kEntryPayment;
+         e.record = q.value(1).toLongLong();
+         e.amount = Currency::FromRaw(q.value(2).toLongLong());
+         e.fee = Currency::FromRaw(q.value(3).toLongLong());
+         return e;
+       });
+  read(QStringLiteral("SELECT id, type, record, date, memo FROM entries WHERE type IN (?, ?)%1 ORDER BY id"),
+       {QString::fromLatin1(kEntryDue), QString::fromLatin1(kEntryClose)}, [](const QSqlQuery& q) {
+         EntryRow e;
+         e.id = q.value(0).toLongLong();
+         e.type = S(q.value(1));
+         e.record = OptionalId(q.value(2));
+         e.date = DateOf(q.value(3).toString());
+         e.memo = S(q.value(4));
+         return e;
+       });
   return out;
 }
 
@@ -674,6 +688,17 @@ std::vector<IssuedRecord> IssueArchive::ListedChains(const std::vector<TChartTyp
   std::vector<IssuedRecord> out;
   while (q.next()) out.push_back(ListedOf(q));
   return out;
+}
+
+std::vector<EntryRow> IssueArchive::EntriesOnChains(const std::vector<std::string>& types,
+                                                    const std::vector<TChartType>& kinds,
+                                                    const std::string& customer) const {
+  QVariantList values;
+  for (const std::string& t : types) values << Q(t);
+  // In two steps: the type marks count the values bound before the chain's.
+  QString where = types.empty() ? QStringLiteral(" WHERE 1 = 1") : InList("type", values.size());
+  where += QStringLiteral(" AND record IN (") + ChainIds(kinds, customer, values) + QStringLiteral(")");
+  return ReadEntries(Open().db, where, values);
 }
 
 std::vector<EntryRow> IssueArchive::EntriesOn(const std::vector<std::int64_t>& records) const {

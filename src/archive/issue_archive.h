@@ -147,10 +147,12 @@ class IssueArchive {
   std::vector<EntryRow> Entries(const std::vector<std::string>& types = {}) const;
   // What a list of receivables needs, without times, chain (previous, hash) and keys: per
   // record one payment row holding the sum of its payments' amounts and fees (numbered as
-  // its last payment), and every due-date change and closing as it is; by id.
-  // With a customer text, only those on the records ListedChains gives.
+  // its last payment), in no order, then every due-date change and closing by id.
   std::vector<EntryRow> EntrySumsForLists(const std::vector<TChartType>& kinds = {},
                                           const std::string& customer = {}) const;
+  // The entries of those types on the records ListedChains gives, by id.
+  std::vector<EntryRow> EntriesOnChains(const std::vector<std::string>& types, const std::vector<TChartType>& kinds,
+                                        const std::string& customer) const;
   // The entries naming one of the records, by id.
   std::vector<EntryRow> EntriesOn(const std::vector<std::int64_t>& records) const;
   std::optional<EntryRow> FindEntry(std::int64_t id) const;

@@ -171,9 +171,8 @@ struct Book {
 };
 
 // `whole` reads the entries of `entryTypes` with every field, their times too; else the
-// sums and rows a list of receivables needs.
-// With a customer text only the chains that name it are read (their latest record is
-// judged by the caller).
+// sums and rows a list of receivables needs. With a customer text only the chains that
+// name it are read, and the entries on them (their latest record is judged by the caller).
 Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::string>& entryTypes, const QDate& asOf,
               bool whole, const std::string& customer = {}) {
   Book book;
@@ -191,7 +190,13 @@ Book ReadBook(const archive::IssueArchive& archive, const std::vector<std::strin
   }
   book.receivables.reserve(chains.size());
   for (const auto& chain : chains) book.receivables.push_back(Start(chain));
-  book.entries = whole ? archive.Entries(entryTypes) : archive.EntrySumsForLists(kinds, customer);
+  if (!whole) {
+    book.entries = archive.EntrySumsForLists(kinds, customer);
+  } else if (customer.empty()) {
+    book.entries = archive.Entries(entryTypes);
+  } else {
+    book.entries = archive.EntriesOnChains(entryTypes, kinds, customer);
+  }
   for (const EntryRow& e : book.entries)
     if (e.record)
       if (const auto at = book.chainOf.find(*e.record); at != book.chainOf.end()) Apply(book.receivables[at->second], e);
@@ -247,7 +252,7 @@ Receivable Ledger::MustFindReceivable(std::int64_t anyRecordOfChain, const QDate
 }
 
 std::vector<Payment> Ledger::Payments(const PaymentFilter& filter) const {
-  const Book book = ReadBook(archive_, {archive::kEntryPayment}, QDate(), true);
+  const Book book = ReadBook(archive_, {archive::kEntryPayment}, QDate(), true, filter.customer);
   std::vector<Payment> out;
   for (const EntryRow& e : book.entries) {
     if (!e.record || !InRange(e.date, filter.from, filter.to)) continue;

@@ -234,6 +234,11 @@ TEST_F(LedgerTest, ACustomerFilterReadsOnlyItsChainsAndGivesWhatTheWholeListGive
     std::vector<Receivable> want;
     for (const Receivable& r : whole)
       if (r.customer.find(text) != std::string::npos) want.push_back(r);
+    std::vector<std::int64_t> wantPayments, gotPayments;
+    for (const Payment& p : ledger_.Payments({}))
+      if (p.customer.find(text) != std::string::npos) wantPayments.push_back(p.id);
+    for (const Payment& p : ledger_.Payments({text, std::nullopt, std::nullopt})) gotPayments.push_back(p.id);
+    EXPECT_EQ(gotPayments, wantPayments) << text;
     const std::vector<Receivable> got = ledger_.Receivables(f, asOf);
     ASSERT_EQ(got.size(), want.size()) << text;
     for (std::size_t i = 0; i < got.size(); ++i) {
