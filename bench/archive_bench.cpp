@@ -16,6 +16,7 @@
 #include "archive/issue_archive.h"
 #include "base/data_folders.h"
 #include "run_process.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -147,10 +148,5 @@ BENCHMARK(BM_FloorSha256sum1000Pdfs)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // the SQL driver wants an application
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// The SQL driver wants an application.
+int main(int argc, char** argv) { return qmbench::RunWithQt<QCoreApplication>(argc, argv); }

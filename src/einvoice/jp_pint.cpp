@@ -32,7 +32,7 @@ namespace {
 
 constexpr std::int64_t kScale = Currency::kScale;
 // The namespaces of UBL 2.1 documents share this prefix (OASIS names), written once.
-constexpr const char* kUblNamespace = "urn:oasis:names:" "spec" "ification:ubl:schema:xsd:";
+constexpr const char* kUblNamespace = "urn:oasis:names:specification:ubl:schema:xsd:";
 
 // Amount × 10000 does not fit 64 bits for the largest amounts.
 __extension__ typedef __int128 Wide;
